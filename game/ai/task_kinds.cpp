@@ -8,6 +8,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/base/game_clock.h"
+#include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
@@ -15,8 +16,10 @@
 #include "game/objects/game_object.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/prepared_dishes.h"
+#include "game/tavern/recipe.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
+#include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/base/sound_bank.h"
 
@@ -262,8 +265,23 @@ void WaterPlantCheck(Task &task, Worker &worker) {
   if (!task.blocked && !(VarFloat(*object, u"water") <= 10)) task.blocked = 1;
 }
 
+// Goods the menu waits for: an ingredient of a dish or drink on it, or the plates and mugs they
+// are served in, while no store holds any.
+Bool MenuWaitsFor(const String &resource) {
+  if (Stored(resource, 5)) return false;
+  for (Int m = 0; m < tavernState.menuPositions.count(); ++m) {
+    const Recipe *recipe = scenario.recipes.find(tavernState.menuPositions[m].key);
+    if (!recipe) continue;
+    if ((recipe->kind == 1 && Equal(resource, u"plates")) || (recipe->kind == 2 && Equal(resource, u"mugs"))) return true;
+    for (Int i = 0; i < recipe->ingredients.count(); ++i)
+      if (Equal(recipe->ingredients[i], resource)) return true;
+  }
+  return false;
+}
+
 // Finished goods of a producing object into the best store; a resource no store can take warns
-// once per object while it keeps its "takeMe" mark.
+// once per object while it keeps its "takeMe" mark. A pack lying outside whose goods the menu
+// waits for is urgent, so that those are carried in before the rest.
 void ResourcesCheck(Task &task, Worker &worker) {
   task.blocked = 1;
   GameObject *object = ObjectOf(task);
@@ -282,6 +300,7 @@ void ResourcesCheck(Task &task, Worker &worker) {
   if (into) {
     task.extra.other.set(into);
     task.blocked = 0;
+    if (object->inGroup(u"resources") && MenuWaitsFor(resource)) task.urgent = 1;
     return;
   }
   if (object->vars.find(String(u"takeMe")) || !findResource(resource)) return;

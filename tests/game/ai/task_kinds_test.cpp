@@ -262,6 +262,42 @@ TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
   scenario.resources.clear();
 }
 
+// Packs lying at the road whose goods the menu waits for are carried first: the ale on the menu
+// and the mugs it is poured into, while no store holds any; bread nobody cooks with waits.
+TEST_F(TaskKinds, PacksOfGoodsTheMenuWaitsForAreUrgentUntilAStoreHoldsThem) {
+  Duty(2, 2);
+  Recipe &ale = *scenario.recipes.getOrCreate(String(u"ale"));
+  ale.kind = 2;
+  ale.ingredients.add(String(u"ale"));
+  tavernState.menuPositions.New().key = u"ale";
+  GameObject &cellar = Store(Vec(6, 0, 0), {});
+  for (const char16_t *key : {u"ale", u"mugs", u"bread"}) cellar.storagePart(STORAGE_STOCK).accepted.add(String(key));
+  cellar.reachable = 1;
+  auto pack = [&](const char16_t *key) -> Task & {
+    GameObject &lying = Device(Vec(1, 0, 0));
+    lying.groups.add(String(u"resources"));
+    lying.storagePart(STORAGE_OUTPUT).items.New() = ResourceItem(key, 10);
+    return Post("Task_Resources").attachToObject(&lying);
+  };
+  struct Case {
+    const char16_t *key;
+    Bool urgent;
+  } cases[] = {{u"ale", true}, {u"mugs", true}, {u"bread", false}};
+  for (const Case &c : cases) {
+    Task &carry = pack(c.key);
+    carry.prototype->checkWorker(carry, worker_);
+    ASSERT_FALSE(carry.blocked) << Text(String(c.key));
+    EXPECT_EQ(carry.urgent != 0, c.urgent) << Text(String(c.key));
+  }
+  // Once some is stored, the rest comes in its turn.
+  cellar.storagePart(STORAGE_STOCK).items.New() = ResourceItem(u"ale", 2);
+  Task &more = pack(u"ale");
+  more.prototype->checkWorker(more, worker_);
+  EXPECT_FALSE(more.urgent);
+  tavernState.menuPositions.clear();
+  scenario.recipes.clear();
+}
+
 TEST_F(TaskKinds, FuelPicksTheFirstStoredFuelAndAGoneDeviceEndsTheTask) {
   Duty(2, 2);
   Store(Vec(5, 0, 0), {u"coal"});
