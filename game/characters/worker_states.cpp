@@ -172,7 +172,10 @@ void endFillerForTask(Worker &worker) {
   if (!dynamic_cast<const ChrStateWorking *>(state) && !dynamic_cast<const ChrStateWorkingSick *>(state)) return;
   Action &action = worker.ai.actions[0];
   const Bool sweep = !action.task.get() && action.prototype && Equal(action.prototype->key, u"sweep");
-  if (action.finished || !(sweep || isIdleFiller(action))) return;
+  // A watch behind the counter is what an innkeeper does between guests: a drink to draw or an
+  // order to serve comes first.
+  const Bool watch = action.task.get() && action.prototype && Equal(action.prototype->key, u"counterStand");
+  if (action.finished || !(sweep || watch || isIdleFiller(action))) return;
   worker.fillerLookHours = 0.05f;
   if (!taskManager.bestFor(worker)) return;
   worker.log(String(u"A task came up: ") + action.displayName());

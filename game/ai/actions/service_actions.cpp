@@ -120,6 +120,9 @@ Task *PostFor(const char *kind_class, Guest &guest, Order &order) {
   return &task;
 }
 
+// How long a dish to cook waits for somebody else than the waiter who took its order.
+constexpr Flt HandOverHours = 0.05f;
+
 void Notify(const Char *key) {
   postToNotificationPanel(langTexts.get(String(key), false), CacheRef<Image>(), 0, 0, nullptr);
 }
@@ -194,6 +197,9 @@ class GetOrder : public ActionBase {
         if (!preparedDishes.find(order->dishKey) && recipe) {
           if (Task *cook = PostFor("Task_Cook", *guest, *order)) {
             cook->kind = recipe->tier == 1 ? 18 : 11;
+            // Handed over: for a moment the order taker goes on to the next guest, and a cook
+            // or an innkeeper at the counter draws it; nobody else there, he draws it himself.
+            cook->delay = HandOverHours;
             if (waiter) cook->checkFor(*waiter);
           }
           rollCritical(action);

@@ -182,6 +182,13 @@ TEST_F(Service, TakingAnOrderPostsServingAndCookingAndTiresTheWaiter) {
     ASSERT_EQ(cook.count(), 1);
     EXPECT_EQ(cook[0]->kind, c.cookKind);
     EXPECT_FALSE(cook[0]->preferredWorker.valid());
+    // Handed over for a moment before anybody, the waiter too, may take it.
+    cook[0]->blocked = 0;
+    EXPECT_FALSE(cook[0]->isReady());
+    const Dbl now = gameClock.totalHours;
+    gameClock.totalHours = now + 0.06;
+    EXPECT_TRUE(cook[0]->isReady());
+    gameClock.totalHours = now;
     ASSERT_TRUE(guest_->chat.queue.count());
     EXPECT_EQ(Text(guest_->chat.queue.last()), "wantDrink");
     EXPECT_NEAR(waiter_->tiredness, c.tiredness, 1e-5f) << c.tier;

@@ -92,15 +92,16 @@ TEST_F(Board, TheBestTaskIsTakenOnlyAboveZeroAndOnlyWithAnAction) {
   EXPECT_EQ(taskManager.takeBest(worker), nullptr);
 }
 
-// A sweep begun for want of work ends when a task he would take comes up: on its walk it fails,
-// begun it ends as it would have; a sweep of a task, or a worker on his break, goes on. The
-// board is looked at a few times an hour, not every frame.
-TEST_F(Board, AFillerSweepGivesWayToATaskThatComesUp) {
+// A sweep begun for want of work, or a watch behind the counter, ends when a task he would take
+// comes up: on its walk it fails, begun it ends as it would have; a sweep of a task, or a worker
+// on his break, goes on. The board is looked at a few times an hour, not every frame.
+TEST_F(Board, AFillerSweepOrACounterWatchGivesWayToATaskThatComesUp) {
   const struct {
     const char *name;
     const char16_t *state;
     bool performed, ownTask, taskWaiting;
     bool fails, endsNow;
+    const char16_t *kind = u"sweep";
   } cases[] = {
       {"walking there", u"working", false, false, true, true, false},
       {"sweeping", u"working", true, false, true, false, true},
@@ -108,13 +109,15 @@ TEST_F(Board, AFillerSweepGivesWayToATaskThatComesUp) {
       {"nothing waiting", u"working", true, false, false, false, false},
       {"a sweep of a task", u"working", true, true, true, false, false},
       {"on his break", u"break", true, false, true, false, false},
+      {"watching the counter", u"working", true, true, true, false, true, u"counterStand"},
+      {"walking to the counter", u"working", false, true, true, true, false, u"counterStand"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     taskManager.clear();
     Scored waiting(5, &kind_);
     Counting sweep;
-    sweep.key = sweep.savedName = u"sweep";
+    sweep.key = sweep.savedName = c.kind;
     Hand worker;
     worker.defaultState = u"working";
     worker.ai.state.switchTo(String(c.state), false);
