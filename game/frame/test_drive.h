@@ -48,7 +48,8 @@
 //                                                  the engine states run so far in order, where
 //                                                  each character stands, the guests that came
 //                                                  and were served, the book of income by day
-//                                                  and the lowest character above the ground
+//                                                  and the lowest character above the ground,
+//                                                  and the day's tally (game/frame/day_tally.h)
 #include <string>
 
 #include "engine/core/types.h"
