@@ -10,6 +10,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/overlap.h"
 #include "game/objects/slots.h"
+#include "game/tavern/storage.h"
 #include "support/play_session.h"
 
 namespace {
@@ -79,5 +80,22 @@ TEST(FurniturePlaced, AChairAndATableStandWherePlacedAndTheSeatSearchFindsTheSea
   const Vec work = static_cast<const GameObject &>(*stove).pos();
   EXPECT_GT(work.z, -6 + 0.45f);
   EXPECT_NEAR(work.x, 10, 0.01f);
+}
+}  // namespace
+
+namespace {
+// A well the player buys is where the water comes from: the dishwasher's water is fetched from
+// its store as any store's goods are, so that the mugs get washed.
+TEST(FurniturePlaced, AWellIsAStoreOfWaterThatWorkersFetchFrom) {
+  Play::Session game;
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.toMenu());
+  ASSERT_TRUE(game.startSandbox());
+  std::string error;
+  ASSERT_TRUE(game.steps("script FurnitureCreate('well', 6, 0, -8)\nframes 2\n", &error)) << error;
+  GameObject *well = Placed(u"well");
+  ASSERT_TRUE(well);
+  EXPECT_TRUE(isInLowerPriorityStorage(String(u"water"), 5));
+  EXPECT_EQ(findStorageFor(Vec(6, 0, -5), String(u"water"), 5, true, false), well);
 }
 }  // namespace
