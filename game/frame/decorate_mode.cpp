@@ -108,9 +108,9 @@ Matrix TurnedAbout(Matrix m, const Vec &centre, Flt angle) {
 
 
 // A piece put down with its front to a wall, its use point in another room than itself, could not
-// be used at all: it turns, half a turn first, then a quarter either way, until its use point lies
-// in its own room where it may stand so. Pieces outside the rooms, or with no use point of their
-// own, stay as they are.
+// be used at all: it turns, half a turn first (on the spot it was allowed to take), then a quarter
+// either way where that keeps it clear of the walls, until its use point lies in its own room.
+// Pieces outside the rooms, or with no use point of their own, stay as they are.
 void FaceIntoItsRoom(GameObject &object) {
   const Int room = roomIdUnder(object.actor.pos());
   if (room < 0 || Dist(object.targetPos(), object.actor.pos()) < 0.01f) return;
@@ -119,7 +119,7 @@ void FaceIntoItsRoom(GameObject &object) {
   const Vec centre = object.actor.pos();
   for (const Flt turn : {2 * QuarterTurn, QuarterTurn, -QuarterTurn}) {
     object.matrix(TurnedAbout(put, centre, turn));
-    if (roomIdUnder(object.targetPos()) == room && Mode_decorate::canPlace(object, false)) return;
+    if (roomIdUnder(object.targetPos()) == room && (turn > QuarterTurn || !object.findOverlap(GroupMask(4)))) return;
   }
   object.matrix(put);
 }
