@@ -309,7 +309,11 @@ class CompleteOrder : public ActionBase {
       owner.log(String(u"Food not found: ") + order->dishKey);
       return false;
     }
-    if (order) order->close(4);
+    // Failed meanwhile (its cook ran out of mugs, say) but served all the same: served it is.
+    if (order) {
+      order->close(4);
+      order->text2.clear();
+    }
     if (dish) {
       Guest *guest = asGuest(target);
       if (guest && dish->dirtyKind.is()) {
