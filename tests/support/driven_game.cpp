@@ -4,10 +4,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace Play {
 namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 int RunDriven(const Ko::Test::TempFolder &folder, const char *program, const char *archive) {
   fs::create_directories(folder.path("Bin"));

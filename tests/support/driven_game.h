@@ -3,9 +3,15 @@
 // drive it: a copy of it beside a copy of the built archive, its home and data folders inside,
 // the display and sound on their null devices and no message boxes. The caller puts the steps in
 // the folder's "steps.txt"; the game's output goes to its "out.txt" and "err.txt".
+#include <filesystem>
+#include <string>
+
 #include "support/temp_folder.h"
 
 namespace Play {
+// A file the game wrote, whole; empty when it is not there.
+std::string ReadText(const std::filesystem::path &path);
+
 // The game's exit status, -1 when it did not exit.
 int RunDriven(const Ko::Test::TempFolder &folder, const char *program, const char *archive);
 }  // namespace Play
