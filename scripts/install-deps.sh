@@ -22,6 +22,7 @@ packages=(
   libmbedtls-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsquish-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libfaudio-dev libbullet-dev
+  libfluidsynth-dev fluid-soundfont-gm espeak-ng
   xvfb xauth xdg-utils
 )
 # clang only recommends its runtimes, and recommendations are not installed here.

@@ -198,7 +198,11 @@ void Controller::update(const Vec &velocity, Bool crouch, Flt jump) {
       ground.x = centre.x;
       ground.z = centre.z;
       ground.testBlocking = true;
-      const UInt groups = Physics.collisionGroups(kGroup);
+      // Bodies of the capsule's own group that it passes through are neither ground nor in the
+      // way: a crowd of characters at one spot would otherwise stand on each other, and every
+      // sweep would meet the whole crowd.
+      UInt groups = Physics.collisionGroups(kGroup);
+      if (const Int own = actor.group(); UInt(own) < 32 && !(Physics.collisionGroups(own) & (1u << own))) groups &= ~(1u << own);
       // A steep hit nearer than the ground is a step's edge to walk up, with its slanted normal
       // lifting the velocity, or else a slope that blocks: pushing into it would only make the
       // capsule ride up and lose the ground.

@@ -104,7 +104,10 @@ class Character : public ChrBase {
   // The selectable part stands where the body does, in its room.
   Ko::Vec pos() const override { return skeleton.root.matrix.pos; }
   Ko::Int roomId() const override { return room; }
-  void drawSolid() override;
+  // Hidden characters and bodies above the storey in view are left out.
+  Ko::UInt drawPrepare() override;
+  // The body in its clothes, the covering underwear and what the hands and arms hold.
+  void drawBody() override;
   void drawShadow() override;
 
   // Holding an item that is not a tool, or a person.

@@ -39,11 +39,13 @@ void DrawItem(const Item &item, AnimatedSkeleton &skeleton, const Char8 *slot_na
 }
 }  // namespace
 
-void Character::drawSolid() {
-  if (!mesh.is() || hidden) return;
-  // Bodies above the storey in view are left out.
-  if (skeleton.root.matrix.pos.y * 0.5f > Flt(tavernState.viewedStorey) + 1) return;
-  if (!visible()) return;
+UInt Character::drawPrepare() {
+  if (!mesh.is() || hidden) return 0;
+  if (skeleton.root.matrix.pos.y * 0.5f > Flt(tavernState.viewedStorey) + 1) return 0;
+  return ChrBase::drawPrepare();
+}
+
+void Character::drawBody() {
   SetDrawMask(undressed ? ~0u : UInt(bodyDrawMask));
   DrawSkinned(mesh, meshVariation, skeleton, false);
   SetDrawMask(~0u);

@@ -86,7 +86,10 @@ Vec ChrBase::pos() { return skeleton.root.matrix.pos; }
 
 void ChrBase::catchFall() {
   const Vec at = pos();
-  if (at.y < -10) pos(Vec(at.x, 1.0f, at.z));
+  if (at.y >= -10) return;
+  pos(Vec(at.x, 1.0f, at.z));
+  // The speed of the fall would carry the body through the ground again at once.
+  controller.actor.vel(Vec());
 }
 
 void ChrBase::matrix(const Matrix &m) { pos(m.pos); }
@@ -335,13 +338,15 @@ Bool ChrBase::visible() const {
 }
 
 UInt ChrBase::drawPrepare() {
-  if (!visible()) return 0;
-  return RENDER_SOLID | (flash > 0 ? Int(RENDER_OUTLINE) : 0);
+  // Skinned meshes go into the solid lists while the frame prepares; queued any later they
+  // would miss the lists' one draw.
+  if (visible()) drawBody();
+  return 0;
 }
 
-void ChrBase::drawSolid() {
+void ChrBase::drawBody() {
   Mesh *drawn = DrawnMesh(mesh);
-  if (!drawn || !visible()) return;
+  if (!drawn) return;
   SetVariation(meshVariation);
   drawn->drawSkinned(skeleton);
   SetVariation(0);

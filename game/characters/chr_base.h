@@ -95,8 +95,9 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
   void memoryAddressChanged() override;
   // Steering, pose, then the capsule's move; always true.
   Ko::Bool update() override;
+  // The body's meshes queued for the frame's solid lists while it is in view; it asks the
+  // renderer for no stage of its own.
   Ko::UInt drawPrepare() override;
-  void drawSolid() override;
   void drawShadow() override;
   // The outline of the meshes while the highlight lasts.
   void drawOutline() override;
@@ -124,8 +125,8 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
   void turnTo(const Ko::Vec &point, Ko::Flt toleranceDegrees);
   void stopMove();
   void stop() { stopMove(); }
-  // A body fallen below -10 is put back at height 1 where it is: under the ground it would fall
-  // for ever.
+  // A body fallen below -10 is put back at height 1 where it is, at rest: under the ground it
+  // would fall for ever.
   void catchFall();
   // Created or changed; movementOnly: the factor leaves the pace of actions alone.
   void setSpeedFactor(const Ko::String &name, Ko::Flt value, Ko::Bool movementOnly);
@@ -213,6 +214,8 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
  protected:
   // Whether the skeleton's bounding ball lies in the view.
   Ko::Bool visible() const;
+  // The meshes of a body in view queued with its skeleton.
+  virtual void drawBody();
   // The pitch's bend as the frame's pose uses it: the pelvis's sign, the body's and the spine's
   // share of the pitch, and the diagonal twist.
   struct Bend {

@@ -151,6 +151,7 @@ void setupProject(const String &, Bool addProjectPak) {
   ProjectID = AssetIds::Project::Game;
   // The GUI is created with the display, after this.
   GUI.defaultSkinId = AssetIds::GuiSkin::Default;
+  GUI.clickSound = AssetIds::Sound::gui_click;
   defineObjectTypes();
   Paks.addExeResources();
   // Its entries win over the executable's of the same name.

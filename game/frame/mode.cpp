@@ -168,8 +168,10 @@ void worldTick() {
     UpdateTransports();
     eventManager.update();
   } else {
-    // The timers that run while the game stands read a frame without game time.
+    // The timers that run while the game stands read a frame without game time; the light
+    // follows the hour all the same (a script may set it).
     gameClock.frame();
+    gameClock.applyLight();
   }
   tavernState.tick();
   updateDropping(effectList);

@@ -18,7 +18,7 @@ std::string ReadText(const fs::path &path) {
   return s.str();
 }
 
-int RunDriven(const Ko::Test::TempFolder &folder, const char *program, const char *archive) {
+int RunDriven(const Ko::Test::TempFolder &folder, const char *program, const char *archive, const std::string &env) {
   fs::create_directories(folder.path("Bin"));
   for (const char *d : {"data", "config", "cache"}) fs::create_directories(folder.path(d));
   const std::string name = fs::path(program).filename().string();
@@ -27,7 +27,7 @@ int RunDriven(const Ko::Test::TempFolder &folder, const char *program, const cha
   const std::string dir = folder.str();
   const std::string cmd = "cd '" + dir + "' && env KO_NO_MSGBOX=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" +
                           dir + "' XDG_DATA_HOME='" + dir + "/data' XDG_CONFIG_HOME='" + dir +
-                          "/config' XDG_CACHE_HOME='" + dir + "/cache' KO_TEST_DRIVE=steps.txt ./" + name +
+                          "/config' XDG_CACHE_HOME='" + dir + "/cache' " + env + " KO_TEST_DRIVE=steps.txt ./" + name +
                           " >out.txt 2>err.txt";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

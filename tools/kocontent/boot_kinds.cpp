@@ -11,7 +11,6 @@
 #include "engine/graphics/vertex_formats.h"
 #include "engine/io/file.h"
 #include "engine/physics/phys_body.h"
-#include "engine/sound/sound_stream.h"
 #include "engine/video/video.h"
 #include "engine/world/area_data.h"
 #include "engine/world/world.h"
@@ -20,13 +19,14 @@
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/save_game.h"
+#include "tools/kocontent/animals.h"
+#include "tools/kocontent/motions.h"
 #include "tools/kocontent/null_device.h"
 #include "tools/kocontent/world_map.h"
 #include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_figure.h"
 #include "tools/lib/placeholder_furniture.h"
 #include "tools/lib/furniture_points.h"
-#include "tools/lib/placeholder_tone.h"
 #include "tools/lib/utf8_text.h"
 #include "tools/writers/anim_writer.h"
 #include "tools/writers/skel_writer.h"
@@ -127,6 +127,9 @@ bool WriteSkeleton(Build &b, const ManifestEntry &e, std::string &payload, std::
     payload = made;
     return true;
   }
+  bool animal = false;
+  WriteAnimalSkeleton(e, payload, animal);
+  if (animal) return true;
   std::string &made = b.made["Skeleton figure"];
   if (made.empty()) {
     File f;
@@ -149,12 +152,23 @@ bool ReadSkeleton(const std::string &payload, std::string &reason) {
 }
 
 // Animations ------------------------------------------------------------------------------------
-// One animation under every id until characters move; the archive stores it once.
-bool WriteAnimation(Build &b, const ManifestEntry &, std::string &payload, std::string &) {
-  std::string &made = b.made["Animation one key"];
+// The figure's motion its key names; the archive stores each motion once.
+bool WriteAnimation(Build &b, const ManifestEntry &e, std::string &payload, std::string &) {
+  {
+    Animation a;
+    if (MakeAnimalMotion(e.key, a)) {
+      File f;
+      f.writeMem();
+      AnimWriter::Write(f, 10, a);
+      payload = FileBytes(f);
+      return true;
+    }
+  }
+  const Motion motion = MotionOfKey(e.key);
+  std::string &made = b.made["Animation motion " + std::to_string(int(motion))];
   if (made.empty()) {
     Animation a;
-    MakeOneKeyAnimation(a);
+    MakeMotion(motion, a);
     File f;
     f.writeMem();
     AnimWriter::Write(f, 10, a);
@@ -480,23 +494,6 @@ bool ReadVideo(const std::string &payload, std::string &reason) {
   }
   if (!ok) reason = "the video reader refuses it";
   return ok;
-}
-
-// Songs -------------------------------------------------------------------------------------------
-bool WriteSong(Build &, const ManifestEntry &, std::string &payload, std::string &) {
-  payload = PlaceholderTone(2, 20);  // 400 Hz
-  return true;
-}
-
-bool ReadSong(const std::string &payload, std::string &reason) {
-  File f(payload.data(), Int(payload.size()));
-  SoundStream s;
-  char pcm[64];
-  if (!s.open(f) || s.read(pcm, sizeof pcm) <= 0) {
-    reason = "the sound reader refuses it";
-    return false;
-  }
-  return true;
 }
 
 // Meshes of other looks ---------------------------------------------------------------------------

@@ -37,9 +37,6 @@ bool ReadWorldFile(const std::string &payload, std::string &reason);
 // A one-second Theora clip of 64 x 36 pixels in the id's colour under every video.
 bool WriteVideo(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
 bool ReadVideo(const std::string &payload, std::string &reason);
-// A two-second tone under every song until music exists; the archive stores it once.
-bool WriteSong(Build &b, const ManifestEntry &e, std::string &payload, std::string &error);
-bool ReadSong(const std::string &payload, std::string &reason);
 
 // The icon dictionary of a new game: every key with the image id it names (keys without one
 // left out), in key order. The caches it reaches must answer (the reference caches of a build, or

@@ -8,6 +8,7 @@
 #include "engine/io/file.h"
 #include "tools/kocontent/images.h"
 #include "tools/kocontent/references.h"
+#include "tools/kocontent/sound_kinds.h"
 #include "tools/lib/utf8_text.h"
 
 namespace Ko::Tool {
@@ -174,6 +175,7 @@ PakWriteOptions ArchiveOptions() {
 
 bool BuildContent(Build &b, Built &out, std::string &error) {
   out = Built();
+  if (!MakeSounds(b, error)) return false;
   {
     // GUI objects take references to the skins, styles and images they name; nothing loads.
     ReferenceCaches references(b.manifest);

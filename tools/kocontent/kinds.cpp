@@ -17,8 +17,8 @@
 #include "engine/io/file.h"
 #include "engine/io/file_text.h"
 #include "engine/io/text_data.h"
-#include "engine/sound/sound_stream.h"
 #include "engine/world/object.h"
+#include "tools/kocontent/animals.h"
 #include "tools/kocontent/boot_kinds.h"
 #include "tools/kocontent/content_build.h"
 #include "tools/kocontent/environment_kind.h"
@@ -36,7 +36,7 @@
 #include "tools/kocontent/world_map.h"
 #include "tools/lib/placeholder_furniture.h"
 #include "tools/lib/placeholder_mesh.h"
-#include "tools/lib/placeholder_sound.h"
+#include "tools/kocontent/sound_kinds.h"
 #include "tools/lib/utf8_text.h"
 #include "tools/writers/dejavu_font.h"
 #include "tools/writers/mtrl_writer.h"
@@ -421,6 +421,8 @@ bool WriteMesh(Build &b, const ManifestEntry &e, std::string &payload, std::stri
   if (looked) return true;
   if (!WriteFigureMesh(b, e, payload, error, looked)) return false;
   if (looked) return true;
+  if (!WriteAnimalMesh(b, e, payload, error, looked)) return false;
+  if (looked) return true;
   if (!WriteLookedMesh(b, e, payload, error, looked)) return false;
   if (looked) return true;
   UID material;
@@ -605,24 +607,6 @@ bool ReadMaterial(const std::string &payload, std::string &reason) {
   return true;
 }
 
-// Sounds ------------------------------------------------------------------------------------------
-// One short clip under every id until recordings exist; the archive stores it once.
-bool WriteSound(Build &, const ManifestEntry &, std::string &payload, std::string &) {
-  payload = PlaceholderSound();
-  return true;
-}
-
-bool ReadSound(const std::string &payload, std::string &reason) {
-  File f(payload.data(), Int(payload.size()));
-  SoundStream s;
-  char pcm[64];
-  if (!s.open(f) || s.read(pcm, sizeof pcm) <= 0) {
-    reason = "the sound reader refuses it";
-    return false;
-  }
-  return true;
-}
-
 // GUI object files ----------------------------------------------------------------------------------
 bool WriteGui(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
   auto found = b.guiFiles.find(e.key);
@@ -657,7 +641,8 @@ const std::vector<KindWriter> &KindWriters() {
       {"Image", {"look", "source", "size", "frames", "hotSpot", "pattern"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
       {"Material", {"color", "texture"}, WriteMaterial, ReadMaterial},
-      {"Mesh", {"look", "size", "skeleton", "material", "materials", "skins", "faces", "hair", "variants"}, WriteMesh, ReadMesh},
+      {"Mesh", {"look", "size", "skeleton", "material", "materials", "skins", "faces", "hair", "variants", "wear", "hairStyle", "hat"},
+       WriteMesh, ReadMesh},
       {"Object", {"mesh", "body", "groups"}, WriteObject, ReadObject},
       {"Sound", {}, WriteSound, ReadSound},
       {"TextStyle", {"look", "font"}, WriteStyle, ReadStyle},
@@ -668,7 +653,7 @@ const std::vector<KindWriter> &KindWriters() {
       {"PanelImage", {}, WritePanelImage, ReadPanelImage},
       {"Panel", {}, WritePanel, ReadPanel},
       {"Scenario", {}, WriteScenario, ReadScenario},
-      {"Song", {}, WriteSong, ReadSong},
+      {"Song", {}, WriteSong, ReadSound},
       {"Video", {}, WriteVideo, ReadVideo},
       {"World", {"ground", "environment"}, WriteWorldFile, ReadWorldFile, WriteWorld, ReadWorld},
   };

@@ -5,14 +5,17 @@
 // "--images" names the folder of the engine images other tools made ("engine_images.txt").
 //   kocontent --lint <source folder>
 //   kocontent --sheet icons|furniture|skin <picture.png> [content folder]
+//   kocontent --listen <game archive> <sheet.opus> [content folder]
 // The sheet is a labelled grid of every icon, furniture look or skin piece for a person to look
-// at; the content folder is the sources' own unless given.
+// at; the listening sheet every song and sound of the archive, announced by name, with its chart
+// beside it (<sheet>.txt). The content folder is the sources' own unless given.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "tools/kocontent/content_build.h"
 #include "tools/kocontent/id_lint.h"
+#include "tools/kocontent/listening.h"
 #include "tools/kocontent/sheets.h"
 #include "tools/kocontent/verify.h"
 
@@ -22,8 +25,9 @@ int Usage(const char *program) {
                "usage: %s <content folder> <game archive> <engine archive> [--images <folder>]\n"
                "       %s --verify <content folder> <game archive> <engine archive>\n"
                "       %s --lint <source folder>\n"
-               "       %s --sheet icons|furniture|skin <picture.png> [content folder]\n",
-               program, program, program, program);
+               "       %s --sheet icons|furniture|skin <picture.png> [content folder]\n"
+               "       %s --listen <game archive> <sheet.opus> [content folder]\n",
+               program, program, program, program, program);
   return 2;
 }
 
@@ -50,12 +54,22 @@ int Sheet(const std::string &which, const std::string &png, const std::string &c
   if (!Ko::Tool::ReadContent(content, b, error) || !Ko::Tool::WriteSheet(b, which, png, error)) return Fail(error);
   return 0;
 }
+
+int Listen(const std::string &archive, const std::string &sheet, const std::string &content) {
+  std::string error;
+  Ko::Tool::Build b;
+  if (!Ko::Tool::ReadContent(content, b, error) || !Ko::Tool::WriteListeningSheet(b, archive, sheet, error))
+    return Fail(error);
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc == 3 && std::strcmp(argv[1], "--lint") == 0) return Lint(argv[2]);
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--sheet") == 0)
     return Sheet(argv[2], argv[3], argc == 5 ? argv[4] : KO_CONTENT_DIR);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--listen") == 0)
+    return Listen(argv[2], argv[3], argc == 5 ? argv[4] : KO_CONTENT_DIR);
   const bool verify = argc == 5 && std::strcmp(argv[1], "--verify") == 0;
   const bool images = argc == 6 && std::strcmp(argv[4], "--images") == 0;
   if (!verify && argc != 4 && !images) return Usage(argv[0]);

@@ -9,6 +9,7 @@
 #include "engine/io/pak.h"
 #include "tools/kocontent/images.h"
 #include "tools/kocontent/references.h"
+#include "tools/kocontent/sound_kinds.h"
 #include "tools/lib/utf8_text.h"
 
 namespace Ko::Tool {
@@ -72,6 +73,8 @@ std::vector<std::string> VerifyArchives(const Build &b, const std::string &proje
     faults.push_back(fault);
   } else {
     std::set<std::string> expected;
+    // The sounds by their bytes: names hold clips of their own unless they share one.
+    std::map<std::string, std::vector<const ManifestEntry *>> clips;
     for (const ManifestEntry &e : b.manifest) {
       const KindWriter *kind = KindWriterOf(e.kind);
       if (!kind) continue;
@@ -98,9 +101,26 @@ std::vector<std::string> VerifyArchives(const Build &b, const std::string &proje
         if (whole && !kind->readFolder(files, reason)) faults.push_back(name + ": " + reason);
         continue;
       }
-      if (found == project.entries.end()) faults.push_back(name + ": missing");
-      else if (!project.read(found->second, content, reason) || !kind->read(content, reason))
+      if (found == project.entries.end()) {
+        faults.push_back(name + ": missing");
+      } else if (!project.read(found->second, content, reason) || !kind->read(content, reason)) {
         faults.push_back(name + ": " + reason);
+      } else if (e.kind == "Sound" || e.kind == "Song") {
+        if (IsSong(e) && SoundSeconds(content) < MinSongSeconds)
+          faults.push_back(name + ": plays " + std::to_string(SoundSeconds(content)) + " s, less than a song's " +
+                           std::to_string(Int(MinSongSeconds)));
+        clips[content].push_back(&e);
+      }
+    }
+    std::map<std::string, const std::string *> shared;  // kind/shared key -> its bytes
+    for (const auto &[bytes, holders] : clips) {
+      for (const ManifestEntry *h : holders) {
+        const std::string key = h->kind + "/" + SharedKey(*h);
+        if (SharedKey(*h) != SharedKey(*holders[0]) || h->kind != holders[0]->kind)
+          faults.push_back(h->kind + "/" + h->key + " holds the same clip as " + holders[0]->kind + "/" + holders[0]->key);
+        auto [at, added] = shared.emplace(key, &bytes);
+        if (!added && at->second != &bytes) faults.push_back(h->kind + "/" + h->key + " differs from the clip it shares");
+      }
     }
     for (const auto &[name, i] : project.entries)
       if (!expected.count(name)) faults.push_back(projectPak + ": " + name + " is no manifest entry the tool writes");

@@ -3,8 +3,8 @@
 // sitting place ("Seat0".., facing the front, +z; a hostess's bed has four along its foot), the
 // places for plates along a table's edges ("Table 0".., on its top), and for a device the spot
 // where a worker stands ("Action0") and where a guest comes to it ("guest"). A counter is served
-// from behind and reached from the front. Pieces that are only looked at carry none. The content
-// tool writes them; the tests read them back.
+// from behind and reached from the front; a light has its flame ("Light 0"). Pieces that are only
+// looked at carry none. The content tool writes them; the tests read them back.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -94,6 +94,16 @@ inline std::vector<SkelSlot> FurniturePointRecords(const std::vector<std::string
     if (std::none_of(std::begin(plain), std::end(plain), [&](const char *p) { return FurnitureInGroup({g}, p); }))
       used = true;
   if (!used) return slots;
+  // A light shines from its flame.
+  if (FurnitureInGroup(groups, "lights")) {
+    Vec flame(0, h * 0.9f, 0);
+    if (look == "lantern") flame = Vec(0, h * 0.4f, 0);
+    else if (look == "torch") flame = Vec(0, h * 0.88f, d * 0.25f);
+    else if (look == "lamppost") flame = Vec(w * 0.38f, h * 0.7f, 0);
+    else if (look == "chandelier") flame = Vec(0, h * 0.32f, 0);
+    else if (look == "fireplace") flame = Vec(0, 0.35f, d * 0.2f);
+    add("Light 0", flame, front);
+  }
   const Flt out = d / 2 + FurnitureStandOff;
   if (FurnitureInGroup(groups, "counters")) {
     add("Action0", Vec(0, 0, -out), front);

@@ -1,9 +1,9 @@
 #pragma once
-// The placeholder figure that stands in for every character until one is designed, and the
-// boxes that stand in for props and packs: a box 1.3 tall standing on the origin with a skeleton
-// of one bone "Root" and the slots the game looks for, a capsule body of the path agent's size,
-// and one animation of a single key that every animation id shares. The content tool writes
-// them; the tests read them back.
+// The figure every character stands as until one is designed, and the boxes that stand in for
+// props and packs: a skeleton 1.3 tall standing on the origin with the bones the pose looks for
+// and the slots the game looks for, and a capsule body of the path agent's size. The content
+// tool writes them; the tests read them back.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -17,42 +17,118 @@
 
 namespace Ko::Tool {
 inline constexpr Flt FigureHeight = 1.3f, FigureRadius = 0.16f;
-inline constexpr const Char8 *FigureBone = "Root";
 // Where a character holds things, carries a dish and wears the first of its props.
 inline constexpr const Char8 *FigureSlots[4] = {"Slot 0", "RightHand", "LeftHand", "FoodSlot"};
+// The figure's bones, by the names the characters' pose looks them up by: the pelvis ("Body")
+// carries the spine and the legs, the spine ("BodyU") the neck and the arms. Parents come before
+// their children; every bone starts at its joint, limbs point down, feet forward.
+enum FIGURE_BONE : Byte {
+  FB_BODY,
+  FB_SPINE,
+  FB_THIGH_L,
+  FB_THIGH_R,
+  FB_NECK,
+  FB_UPPER_ARM_L,
+  FB_UPPER_ARM_R,
+  FB_CALF_L,
+  FB_CALF_R,
+  FB_HEAD,
+  FB_FOREARM_L,
+  FB_FOREARM_R,
+  FB_FOOT_L,
+  FB_FOOT_R,
+  FB_HAND_L,
+  FB_HAND_R,
+  FB_COUNT,
+};
 
-inline std::vector<SkelBone> FigureBones() {
-  SkelBone root;
-  std::strncpy(root.name, FigureBone, SkelNameSize - 1);
-  static_cast<OrientP &>(root) = OrientP(Orient(Vec(0, 1, 0), Vec(0, 0, 1)), Vec(0, 0, 0));
-  root.length = FigureHeight;
-  root.shape = Capsule(FigureRadius, FigureHeight, Vec(0, FigureHeight * 0.5f, 0), Vec(0, 1, 0));
-  return {root};
+struct FigureBoneRecord {
+  const Char8 *name;
+  Byte parent;
+  Vec at;      // the joint, feet on the origin, facing +z; +x is the figure's left
+  Vec dir;     // along the bone
+  Flt length;
+  Byte type;
+  SByte side;  // 0 on the middle and the left, -1 on the right
+  Byte chain;  // position along a chain of bones of one type
+};
+
+inline const FigureBoneRecord (&FigureBoneTable())[FB_COUNT] {
+  const Vec up(0, 1, 0), down(0, -1, 0), ahead(0, 0, 1);
+  static const FigureBoneRecord table[FB_COUNT] = {
+      {"Body", BoneNone, Vec(0, 0.6f, 0), up, 0.2f, BONE_SPINE, 0, 0},
+      {"BodyU", FB_BODY, Vec(0, 0.8f, 0), up, 0.22f, BONE_SPINE, 0, 1},
+      {"LegLU", FB_BODY, Vec(0.07f, 0.6f, 0), down, 0.28f, BONE_UPPER_LEG, 0, 0},
+      {"LegRU", FB_BODY, Vec(-0.07f, 0.6f, 0), down, 0.28f, BONE_UPPER_LEG, -1, 0},
+      {"Neck", FB_SPINE, Vec(0, 1.02f, 0), up, 0.07f, BONE_NECK, 0, 0},
+      {"ArmLU", FB_SPINE, Vec(0.18f, 1.0f, 0), down, 0.2f, BONE_UPPER_ARM, 0, 0},
+      {"ArmRU", FB_SPINE, Vec(-0.18f, 1.0f, 0), down, 0.2f, BONE_UPPER_ARM, -1, 0},
+      {"LegLD", FB_THIGH_L, Vec(0.08f, 0.32f, 0.01f), down, 0.25f, BONE_LOWER_LEG, 0, 0},
+      {"LegRD", FB_THIGH_R, Vec(-0.08f, 0.32f, 0.01f), down, 0.25f, BONE_LOWER_LEG, -1, 0},
+      {"Head", FB_NECK, Vec(0, 1.09f, 0), up, 0.21f, BONE_HEAD, 0, 0},
+      {"ArmLD", FB_UPPER_ARM_L, Vec(0.22f, 0.8f, 0.02f), down, 0.16f, BONE_FOREARM, 0, 0},
+      {"ArmRD", FB_UPPER_ARM_R, Vec(-0.22f, 0.8f, 0.02f), down, 0.16f, BONE_FOREARM, -1, 0},
+      {"FootL0", FB_CALF_L, Vec(0.08f, 0.07f, 0), ahead, 0.12f, BONE_FOOT, 0, 0},
+      {"FootR0", FB_CALF_R, Vec(-0.08f, 0.07f, 0), ahead, 0.12f, BONE_FOOT, -1, 0},
+      {"HandL", FB_FOREARM_L, Vec(0.24f, 0.64f, 0.06f), down, 0.08f, BONE_HAND, 0, 0},
+      {"HandR", FB_FOREARM_R, Vec(-0.24f, 0.64f, 0.06f), down, 0.08f, BONE_HAND, -1, 0},
+  };
+  return table;
 }
 
+// A bone's rest frame: along it, and across it the figure's forward (up for a bone that lies).
+inline Orient BoneRestOrient(const FigureBoneRecord &r) {
+  Orient o(r.dir, std::abs(r.dir.y) < 0.5f ? Vec(0, 1, 0) : Vec(0, 0, 1));
+  o.fix();
+  return o;
+}
+inline Orient FigureRestOrient(Byte bone) { return BoneRestOrient(FigureBoneTable()[bone]); }
+
+// The skeleton's bones from a table whose parents come before their children.
+inline std::vector<SkelBone> BonesOf(const FigureBoneRecord *table, Byte count) {
+  std::vector<SkelBone> bones(count);
+  for (Byte i = 0; i < count; ++i) {
+    const FigureBoneRecord &r = table[i];
+    SkelBone &b = bones[i];
+    std::strncpy(b.name, r.name, SkelNameSize - 1);
+    static_cast<OrientP &>(b) = OrientP(BoneRestOrient(r), r.at);
+    b.parent = r.parent;
+    b.type = r.type;
+    b.typeIndex = r.side;
+    b.typeSub = r.chain;
+    b.length = r.length;
+    b.width = 0.25f;
+    b.shape = Capsule(0.05f, r.length, r.at + r.dir * (r.length * 0.5f), r.dir);
+  }
+  // The children of each bone, which the table keeps together.
+  for (Byte i = 0; i < count; ++i) {
+    Byte first = 0, n = 0;
+    for (Byte c = 0; c < count; ++c)
+      if (bones[c].parent == i) {
+        if (!n) first = c;
+        ++n;
+      }
+    bones[i].childFirst = first;
+    bones[i].childCount = n;
+  }
+  return bones;
+}
+
+inline std::vector<SkelBone> FigureBones() { return BonesOf(FigureBoneTable(), FB_COUNT); }
+
 inline std::vector<SkelSlot> FigureSlotRecords() {
-  const Vec at[4] = {Vec(0, FigureHeight, 0), Vec(-0.25f, 0.8f, 0.1f), Vec(0.25f, 0.8f, 0.1f), Vec(0, 0.9f, 0.3f)};
+  // A carried piece before the chest, what the hands hold at the palms, a dish before the belly.
+  const Vec at[4] = {Vec(0, 0.95f, 0.28f), Vec(-0.245f, 0.6f, 0.08f), Vec(0.245f, 0.6f, 0.08f), Vec(0, 0.9f, 0.3f)};
+  const Byte bone[4] = {FB_SPINE, FB_HAND_R, FB_HAND_L, FB_BODY};
   std::vector<SkelSlot> slots;
   for (int i = 0; i < 4; ++i) {
     SkelSlot s;
     std::strncpy(s.name, FigureSlots[i], SkelNameSize - 1);
     static_cast<OrientP &>(s) = OrientP(Orient(Vec(0, 0, 1), Vec(0, 1, 0)), at[i]);
-    s.bone = s.bone2 = 0;
+    s.bone = s.bone2 = bone[i];
     slots.push_back(s);
   }
   return slots;
-}
-
-// One second, looping, one key on the root bone that keeps it as it stands.
-inline void MakeOneKeyAnimation(Animation &a) {
-  a.del();
-  a.flags = ANIM_LOOP | ANIM_LINEAR;
-  a.duration = 1;
-  a.setBoneNum(1);
-  a.bones[0].setName(FigureBone);
-  a.bones[0].keys.orients.setNum(1);
-  a.bones[0].keys.orients[0].time = 0;
-  a.bones[0].keys.orients[0].orient = Orient(Matrix3(1));
 }
 
 // One capsule part around the figure, standing on the origin.

@@ -536,7 +536,7 @@ btCollisionShape *MakeShape(const KitGeometry &g, KitShape *owner) {
 }  // namespace
 
 KitShape::KitShape(KitRigidActor &actor, const KitGeometry &geometry, Byte flags)
-    : actor_(&actor), geometry_(geometry), flags_(flags) {
+    : actor_(&actor), geometry_(geometry), flags_(flags), wanted_(flags) {
   Hold(geometry_);
   bt_ = MakeShape(geometry, this);
 }
@@ -592,8 +592,7 @@ void KitShape::setLocalPose(const KitTransform &pose) {
 void KitShape::setFlag(KIT_SHAPE_FLAG flag, Bool on) {
   KitLock lock(KitMutex());
   // Against the flags the earlier writes leave.
-  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*actor_), setFlag(flag, on));
-  setFlags(on ? Byte(flags_ | flag) : Byte(flags_ & ~flag));
+  setFlags(on ? Byte(wanted_ | flag) : Byte(wanted_ & ~flag));
 }
 
 void KitShape::setSimulationFilterData(const KitFilterData &data) {
@@ -610,11 +609,17 @@ void KitShape::setQueryFilterData(const KitFilterData &data) {
 
 void KitShape::setFlags(Byte flags) {
   KitLock lock(KitMutex());
-  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*actor_), setFlags(flags));
   if ((flags & KIT_SHAPE_SIMULATION) && (flags & KIT_SHAPE_TRIGGER)) {
     KIT_REPORT(KIT_ERROR_INVALID_PARAMETER, "A shape cannot both simulate and trigger");
     return;
   }
+  wanted_ = flags;
+  KIT_WAIT_FOR_STEP(KitRegistry::Seen(*actor_), applyFlags(flags));
+  applyFlags(flags);
+}
+
+void KitShape::applyFlags(Byte flags) {
+  KitLock lock(KitMutex());
   Byte changed = flags_ ^ flags;
   flags_ = flags;
   if (changed & (KIT_SHAPE_SIMULATION | KIT_SHAPE_TRIGGER)) {
@@ -1948,7 +1953,7 @@ KitShape *TriggerShape(const KitRigidActor &actor) {
     Int n = actor.getShapes(shapes, 32, start);
     if (n <= 0) return nullptr;
     for (Int i = 0; i < n; ++i)
-      if (shapes[i]->getFlags() & KIT_SHAPE_TRIGGER) return shapes[i];
+      if (KitRegistry::Flags(*shapes[i]) & KIT_SHAPE_TRIGGER) return shapes[i];
   }
 }
 

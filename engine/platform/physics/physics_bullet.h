@@ -327,7 +327,9 @@ class KitShape {
   KIT_GEOMETRY getGeometryType() const { return geometry_.type; }
   const KitTransform &getLocalPose() const { return local_pose_; }
   void setLocalPose(const KitTransform &pose);
-  Byte getFlags() const { return flags_; }
+  // The flags the writes made so far leave, also those still waiting for a running step: a
+  // caller that tests them before a write sees its own earlier writes.
+  Byte getFlags() const { return wanted_; }
   // A shape may not both simulate and trigger.
   void setFlag(KIT_SHAPE_FLAG flag, Bool on);
   void setFlags(Byte flags);
@@ -357,11 +359,13 @@ class KitShape {
   KitShape(KitRigidActor &actor, const KitGeometry &geometry, Byte flags);
   ~KitShape();
   void clearMaterials();
+  void applyFlags(Byte flags);
 
   KitRigidActor *actor_;
   KitGeometry geometry_;
   KitTransform local_pose_;
-  Byte flags_;
+  Byte flags_;   // what the simulation and the reports go by
+  Byte wanted_;  // flags_ once the queued writes apply
   KitFilterData simulation_filter_, query_filter_;
   KitMaterial *materials_[MaxMaterials] = {};
   Int materials_count_ = 0;

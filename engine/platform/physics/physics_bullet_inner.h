@@ -91,6 +91,8 @@ struct KitRegistry {
   }
   // The step sees actors in a scene, and those joining one.
   static Bool Seen(const KitRigidActor &actor) { return actor.scene_ || actor.joining_; }
+  // The flags a shape takes part in the step by, not those its waiting writes will leave.
+  static Byte Flags(const KitShape &shape) { return shape.flags_; }
   template <typename M> static void AddRef(M &mesh) { mesh.addRef(); }
   template <typename M> static void ReleaseRef(M &mesh) { mesh.releaseRef(); }
   static void *BulletOf(const KitTriangleMesh &mesh) { return mesh.bt_; }

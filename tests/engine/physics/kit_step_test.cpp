@@ -159,6 +159,33 @@ TEST_F(KitStepTest, LocksWrittenDuringTheStepReadBackAtOnceAndAllApplyAfterIt) {
   EXPECT_NEAR(ball->getGlobalPose().p.y, y, 1e-5f);
 }
 
+// A body made a trigger and then given its collisions back, both during one step, as a body
+// made while the step runs is set up: each write reads the one before it, and the last holds.
+TEST_F(KitStepTest, ShapeFlagsWrittenDuringTheStepReadBackAtOnceAndApplyInOrder) {
+  scene->setGravity({0, -9.8f, 0});
+  KitRigidStatic *ground = Physx.physics->createRigidStatic(KitTransform());
+  ground->createShape(KitGeometry::Box(10, 0.5f, 10), *material, kShapeFlags);
+  scene->addActor(*ground);
+  KitRigidDynamic *ball = Ball({0, 1, 0});
+  KitShape *shape = nullptr;
+  ASSERT_EQ(ball->getShapes(&shape, 1), 1);
+  ASSERT_TRUE(scene->simulate(kStep));
+  shape->setFlag(KIT_SHAPE_SIMULATION, false);
+  shape->setFlag(KIT_SHAPE_TRIGGER, true);
+  EXPECT_EQ(shape->getFlags() & (KIT_SHAPE_SIMULATION | KIT_SHAPE_TRIGGER), KIT_SHAPE_TRIGGER);
+  // Collisions back on only where the flags read say they are off.
+  if (!(shape->getFlags() & KIT_SHAPE_SIMULATION)) {
+    shape->setFlag(KIT_SHAPE_TRIGGER, false);
+    shape->setFlag(KIT_SHAPE_SIMULATION, true);
+  }
+  dispatcher.run();
+  ASSERT_TRUE(scene->fetchResults(false));
+  EXPECT_EQ(shape->getFlags() & (KIT_SHAPE_SIMULATION | KIT_SHAPE_TRIGGER), KIT_SHAPE_SIMULATION);
+  // The ball lands on the ground instead of falling through it.
+  for (Int i = 0; i < 120; ++i) Step();
+  EXPECT_NEAR(ball->getGlobalPose().p.y, 1.0f, 0.05f);
+}
+
 TEST_F(KitStepTest, APoseWrittenDuringTheStepIsReadBackAndAppliesInOrderAfterIt) {
   KitRigidDynamic *ball = Ball({0, 0, 0});
   ASSERT_TRUE(scene->simulate(kStep));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/math/random.h"
 #include "engine/physics/actor.h"
@@ -197,12 +198,62 @@ TEST_F(AnimalKinds, AnAnimalFallenBelowTheGroundIsPutBackAboveIt) {
     SCOPED_TRACE(c.y);
     Animal &horse = spawnAnimal(AssetIds::Object::animal_horse, HorseKind, Vec(3, c.y, -4), false);
     horse.wanderTimer = 100;
+    horse.controller.actor.vel(Vec(0, -80, 0));
     horse.update();
     // The body's own step may move it a little further; the rule is what put it back.
     EXPECT_NEAR(horse.pos().y, c.after, 0.1f);
     EXPECT_FLOAT_EQ(horse.pos().x, 3);
     EXPECT_FLOAT_EQ(horse.pos().z, -4);
+    // Put back, it no longer falls at the speed it had.
+    if (c.after > 0) EXPECT_GT(horse.controller.actor.vel().y, -1);
   }
+}
+
+// Animals made while the physics step runs, as a script's are in the world tick, each on its
+// own and many at one spot, stand on the ground for ten seconds and walk on it.
+TEST_F(AnimalKinds, AnimalsMadeDuringTheStepStandOnTheGroundAsTheyWander) {
+  initPhysics();  // the game's groups: characters pass through each other
+  Actor ground;
+  ground.create(Shape(Box(Vec(-40, -1, -40), Vec(40, 0, 40))), 0);
+  ground.group(GROUP_STATIC);
+  struct Kind {
+    UID asset;
+    const AnimalBase *kind;
+  };
+  const Kind kinds[] = {{AssetIds::Object::animal_chicken, &ChickenKind},
+                        {AssetIds::Object::animal_horse, &HorseKind},
+                        {AssetIds::Object::animal_griffon, &GriffonKind}};
+  std::vector<CacheRef<Ko::Object>> assets;
+  for (const Kind &k : kinds) {
+    assets.emplace_back(k.asset);
+    ChrAssets::MakeObject(*assets.back().get(), &mesh, Matrix(Vec()));
+  }
+  const auto frame = [&] {
+    tick();
+    Physics.stopSimulation();
+    Physics.startSimulation(ChrTest::kFrame);
+  };
+  frame();
+  for (Int i = 0; i < 3; ++i) spawnAnimal(kinds[i].asset, *kinds[i].kind, Vec(Flt(4 * i), 0, 2), false);
+  for (Int i = 0; i < 40; ++i) spawnAnimal(kinds[0].asset, ChickenKind, Vec(10, 0, -2), false);
+  // The three walk three units along x first.
+  Vec from[3];
+  for (Int i = 0; i < 3; ++i) {
+    from[i] = Animals[i].pos();
+    Animals[i].wanderTimer = 20;
+    ASSERT_TRUE(Animals[i].moveTo(from[i] + Vec(3, 0, 0)));
+  }
+  for (Int f = 0; f < 600; ++f) {
+    for (Int i = 0; i < Animals.count(); ++i) ASSERT_TRUE(Animals[i].update());
+    frame();
+  }
+  Physics.stopSimulation();
+  for (Int i = 0; i < Animals.count(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(Animals[i].pos().y, 0, 0.05f);
+    EXPECT_NEAR(Animals[i].controller.actor.pos().y, 0, 0.05f);
+  }
+  for (Int i = 0; i < 3; ++i) EXPECT_LT(Flat(Animals[i].pos(), from[i] + Vec(3, 0, 0)), 0.5f) << i;
 }
 
 TEST_F(AnimalKinds, ASpawnedHorseStandsAtWholeCoordinatesWithinFifteenOfTheCentre) {

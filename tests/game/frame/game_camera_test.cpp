@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/display.h"
+#include "engine/sound/sound_device.h"
+#include "game/base/mode.h"
 #include "play_fixture.h"
 
 namespace {
@@ -109,5 +111,24 @@ TEST_F(CameraTest, TheTargetStaysWithin50OfTheTavern) {
   EXPECT_NEAR(Target().z, 0, 1e-6f);
   EXPECT_GE(gameCameraView.pitch, -1.5707964f);
   EXPECT_LE(gameCameraView.pitch, -0.2617994f);
+}
+}  // namespace
+
+namespace {
+// The listener hears the tavern from the camera: what lies right of the screen is at its right
+// (the sound layer's right is up crossed with front, as the camera's is).
+TEST_F(CameraTest, TheListenerStandsAtTheCameraWithTheScreensRightAtItsRight) {
+  for (const Flt yaw : {0.0f, 0.7f, 2.5f, -1.9f}) {
+    SCOPED_TRACE(yaw);
+    Cam.setSpherical(VecD(3, 0, -2), yaw, -0.8f, 0, 20);
+    updatePresentation();
+    EXPECT_LT((Listener.pos() - Vec(Cam.matrix.pos)).length(), 1e-4f);
+    Vec right = Cam.matrix.x, ahead = Cam.matrix.z;
+    right.y = ahead.y = 0;
+    right.normalize();
+    ahead.normalize();
+    EXPECT_GT(Dot(Cross(Listener.top(), Listener.front()), right), 0.999f);
+    EXPECT_GT(Dot(Listener.front(), ahead), 0.999f);
+  }
 }
 }  // namespace

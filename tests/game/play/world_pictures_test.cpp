@@ -25,34 +25,13 @@
 #include "game/objects/wall.h"
 #include "game/tavern/tavern_state.h"
 #include "support/play_session.h"
+#include "support/rendered_frame.h"
 
 namespace {
 using namespace Ko;
 
-// The frame the renderer drew last, as the screenshot key saves it.
-struct Frame {
-  Int w = 0, h = 0;
-  std::vector<Color> pixels;
-  const Color &at(Int x, Int y) const { return pixels[size_t(y * w + x)]; }
-};
-
-Frame Capture() {
-  Frame f;
-  Image image;
-  {
-    SyncLocker locker(D.lock());
-    RenderTarget *main = RendererBackBuffer();
-    if (!main || !image.capture(*main)) return f;
-  }
-  if (!image.lockRead()) return f;
-  f.w = image.w();
-  f.h = image.h();
-  f.pixels.reserve(size_t(f.w * f.h));
-  for (Int y = 0; y < f.h; ++y)
-    for (Int x = 0; x < f.w; ++x) f.pixels.push_back(image.color(x, y));
-  image.unlock();
-  return f;
-}
+using Frame = Ko::Test::RenderedFrame;
+using Ko::Test::CaptureFrame;
 
 // The pixel under a world point; false when it is behind the camera or off the frame.
 bool PixelOf(const Frame &f, const Vec &world, VecI2 &pixel) {
@@ -99,7 +78,7 @@ TEST(WorldPictures, TheTerrainShowsAndPlacedPartsChangeTheirPixelsAndArePicked) 
   ASSERT_TRUE(game.steps("script GameSpeed(0)\nframes 20\n"));
 
   // The land: at least two hue classes of 30 degrees each cover 5 % of the first frame.
-  const Frame land = Capture();
+  const Frame land = CaptureFrame();
   ASSERT_GT(land.w, 0);
   std::map<int, long> hues;
   for (const Color &c : land.pixels) {
@@ -139,7 +118,7 @@ TEST(WorldPictures, TheTerrainShowsAndPlacedPartsChangeTheirPixelsAndArePicked) 
   // An hour of game time for the builders, then the clock stands again.
   ASSERT_TRUE(game.steps("script GameSpeed(4)\nwait hour 1 " + std::to_string(int(gameClock.hourOfDay) + 2) +
                          " 120\nscript GameSpeed(0)\nframes 10\n"));
-  const Frame built = Capture();
+  const Frame built = CaptureFrame();
 
   // The far cells are in view over the near walls.
   const Vec far = cell + Vec(2, 0, 2);
@@ -169,7 +148,7 @@ TEST(WorldPictures, TheTerrainShowsAndPlacedPartsChangeTheirPixelsAndArePicked) 
   for (Int i = 0; i < GameObjects.count(); ++i)
     if (Equal(GameObjects[i].name(), String(u"table"))) table = &GameObjects[i];
   ASSERT_NE(table, nullptr);
-  const Frame furnished = Capture();
+  const Frame furnished = CaptureFrame();
   VecI2 top;
   ASSERT_TRUE(PixelOf(furnished, table->matrix().pos + Vec(0, 0.7f, 0), top));
   EXPECT_GT(Change(built, furnished, top), 8) << "the table at " << top.x << ", " << top.y;

@@ -19,7 +19,6 @@
 #include "tools/kocontent/references.h"
 #include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_furniture.h"
-#include "tools/lib/placeholder_sound.h"
 #include "tools/lib/utf8_text.h"
 
 namespace Ko::ContentTest {
@@ -111,19 +110,13 @@ TEST(ContentArchive, EveryEntryOfAWrittenKindOpensByItsId) {
   const PakFile *english = entry(AssetIds::Language::English), *polish = entry(AssetIds::Language::Polish);
   ASSERT_TRUE(english && polish);
   EXPECT_EQ(english->dataOffset, polish->dataOffset);
-  // Every sound is the one placeholder clip, stored once.
-  const PakFile *firstSound = nullptr;
-  for (const AssetIds::Entry &e : AssetIds::Table) {
-    if (std::string(e.kind) != "Sound") continue;
-    const PakFile *s = entry(e.id);
-    ASSERT_NE(s, nullptr) << e.key;
-    if (!firstSound) {
-      firstSound = s;
-      EXPECT_EQ(EntryBytes(e.id), Tool::PlaceholderSound());
-    }
-    EXPECT_EQ(s->dataOffset, firstSound->dataOffset) << e.key;
-  }
-  EXPECT_NE(firstSound, nullptr);
+  // A cutscene's music is one piece in both languages, stored once; a voice line's Polish
+  // recording is a clip of its own.
+  const PakFile *music = entry(AssetIds::Sound::Cutscenes_Music_1), *musicPl = entry(AssetIds::Sound::Cutscenes_Music_1_polish);
+  const PakFile *line = entry(AssetIds::Sound::VedadeL1), *linePl = entry(AssetIds::Sound::VedadeL1_polish);
+  ASSERT_TRUE(music && musicPl && line && linePl);
+  EXPECT_EQ(music->dataOffset, musicPl->dataOffset);
+  EXPECT_NE(line->dataOffset, linePl->dataOffset);
 
   // The engine's named images, in the other archive.
   Mounted engine(KO_ENGINE_PAK);

@@ -36,6 +36,7 @@
 #include "game/objects/object_base.h"
 #include "tests/engine/graphics/draw_fixtures.h"
 #include "tools/kocontent/content_build.h"
+#include "tools/kocontent/motions.h"
 #include "tools/kocontent/null_device.h"
 #include "tools/lib/furniture_rows.h"
 #include "tools/lib/placeholder_figure.h"
@@ -144,7 +145,7 @@ TEST_F(ContentBootFigure, EveryPieceHasItsBoxBodyAndThePointsItsGroupsNeed) {
   const std::set<std::string> devices = {"stoves", "counters", "kitchentables", "barrels", "storages", "larders",
                                          "dishwashers", "washtubs", "fireplaces", "beds", "baths", "querns",
                                          "gardens", "waters", "beehives", "smokehouses", "woodholders"};
-  Int chairs = 0, tables = 0, used = 0, counters = 0;
+  Int chairs = 0, tables = 0, used = 0, counters = 0, lights = 0;
   for (Int i = 0; i < FurnitureTableCount; ++i) {
     SCOPED_TRACE(FurnitureTable[i].key);
     Object o;
@@ -200,6 +201,15 @@ TEST_F(ContentBootFigure, EveryPieceHasItsBoxBodyAndThePointsItsGroupsNeed) {
           EXPECT_TRUE(inside(seat->pos)) << name;
           EXPECT_GT(seat->pos.y, 0.2f) << name;
         }
+      // A light shines from within its box, above the floor.
+      if (entry.hasGroup(u"lights")) {
+        ++lights;
+        const SkelSlot *flame = points.findSlotOrNull("Light 0");
+        ASSERT_NE(flame, nullptr);
+        EXPECT_TRUE(inside(flame->pos));
+        EXPECT_GT(flame->pos.y, 0.1f);
+        EXPECT_LT(flame->pos.y, body.box.max.y);
+      }
       bool device = false;
       for (const std::string &g : devices) device |= entry.hasGroup(Tool::FromUtf8(g)) != 0;
       if (!device) continue;
@@ -223,6 +233,7 @@ TEST_F(ContentBootFigure, EveryPieceHasItsBoxBodyAndThePointsItsGroupsNeed) {
   EXPECT_GT(tables, 10);
   EXPECT_GT(used, 40);
   EXPECT_GT(counters, 4);
+  EXPECT_GT(lights, 15);
 }
 
 class Figure : public ChrBase {
@@ -238,12 +249,9 @@ TEST_F(ContentBootFigure, ASpawnedCharacterHasItsMeshOneCapsulePartAndTheFourSlo
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
   EngineLinks links;
-  // The workers' model, a celebrity's stand-in look, the guests' bodies and the spawned animals:
-  // all the figure.
+  // The workers' model, a celebrity's stand-in look and the guests' bodies: all the figure.
   for (const UID &id : {AssetIds::Object::profession_model, AssetIds::Object::vedeta_substituteLook2,
-                        AssetIds::Object::guest_maleBody, AssetIds::Object::guest_femaleBody,
-                        AssetIds::Object::animal_chicken, AssetIds::Object::animal_griffon,
-                        AssetIds::Object::animal_horse}) {
+                        AssetIds::Object::guest_maleBody, AssetIds::Object::guest_femaleBody}) {
     Object o;
     ASSERT_TRUE(o.load(id.toText()));
     ASSERT_TRUE(o.mesh.is());
@@ -266,7 +274,7 @@ TEST_F(ContentBootFigure, ASpawnedCharacterHasItsMeshOneCapsulePartAndTheFourSlo
     }
     const Mesh &mesh = *static_cast<const Mesh *>(o.mesh.get());
     ASSERT_NE(mesh.skeleton, nullptr);
-    EXPECT_STREQ(mesh.skeleton->bones[0].name, "Root");
+    EXPECT_STREQ(mesh.skeleton->bones[0].name, "Body");
     // Drawn in its skin: a part without a material would draw nothing.
     ASSERT_GT(mesh.lod0.parts.count(), 3);
     for (const MeshPart &p : mesh.lod0.parts) EXPECT_NE(p.defaultVariation.material.get(), nullptr);
@@ -279,7 +287,81 @@ TEST_F(ContentBootFigure, ASpawnedCharacterHasItsMeshOneCapsulePartAndTheFourSlo
   }
 }
 
-TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdOneKey) {
+// The named special guests each wear a figure of their own: a mesh other than the common one, on
+// the figure's skeleton and its feet, every part painted, and no two dressed alike.
+TEST_F(ContentBootFigure, EachNamedSpecialGuestWearsAFigureOfItsOwn) {
+  Mounted mounted(KO_PROJECT_PAK);
+  ASSERT_TRUE(mounted.ok);
+  EngineLinks links;
+  std::set<std::vector<std::string>> looks;
+  Int guests = 0;
+  for (const AssetIds::Entry &e : AssetIds::Table) {
+    if (std::string(e.kind) != "Object" || std::string(e.key).rfind("character.special.", 0) != 0) continue;
+    SCOPED_TRACE(e.key);
+    ++guests;
+    Object o;
+    ASSERT_TRUE(o.load(e.id.toText()));
+    ASSERT_TRUE(o.mesh.is());
+    EXPECT_NE(o.mesh.id(), AssetIds::Mesh::character_figure);
+    const Mesh &mesh = *static_cast<const Mesh *>(o.mesh.get());
+    ASSERT_NE(mesh.skeleton, nullptr);
+    EXPECT_EQ(mesh.skeleton->bones.count(), Int(Tool::FB_COUNT));
+    EXPECT_GE(mesh.skeleton->findBoneIndex("Head"), 0);
+    EXPECT_NEAR(mesh.extent.pos.y - mesh.extent.ext.y, 0, 0.01f);  // on its feet
+    EXPECT_NEAR(mesh.extent.ext.y * 2, 1.4f, 0.2f);               // the figure's height, a cap or hair on top
+    std::vector<std::string> paints;
+    for (const MeshPart &p : mesh.lod0.parts) {
+      const Material *m = p.defaultVariation.material.get();
+      EXPECT_NE(m, nullptr);
+      paints.push_back(m ? Tool::Utf8(Materials.idOf(m).toText()) : std::string());
+    }
+    EXPECT_TRUE(looks.insert(paints).second) << "dressed like another named guest";
+  }
+  EXPECT_GT(guests, 0);
+}
+
+// The spawned animals stand on skeletons of their own, in coats of several variations, and their
+// moves are made for those skeletons.
+TEST_F(ContentBootFigure, EachAnimalHasItsOwnSkinnedBodyAndMoves) {
+  Mounted mounted(KO_PROJECT_PAK);
+  ASSERT_TRUE(mounted.ok);
+  EngineLinks links;
+  struct Case {
+    UID object;
+    const char *kind;
+    Int variations;
+    Flt height;  // roughly
+  } cases[] = {{AssetIds::Object::animal_chicken, "chicken", 3, 0.45f},
+               {AssetIds::Object::animal_horse, "horse", 3, 1.8f},
+               {AssetIds::Object::animal_griffon, "griffon", 3, 1.4f},
+               {AssetIds::Object::animal_rat, "rat", 5, 0.12f}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.kind);
+    Object o;
+    ASSERT_TRUE(o.load(c.object.toText()));
+    ASSERT_TRUE(o.mesh.is());
+    const Mesh &mesh = *static_cast<const Mesh *>(o.mesh.get());
+    ASSERT_NE(mesh.skeleton, nullptr);
+    EXPECT_GE(mesh.skeleton->findBoneIndex("Body"), 0);
+    EXPECT_GE(mesh.skeleton->findBoneIndex("Head"), 0);
+    EXPECT_NE(mesh.skeleton->bones.count(), Int(Tool::FB_COUNT)) << "not the figure's";
+    EXPECT_NEAR(mesh.extent.pos.y + mesh.extent.ext.y, c.height, c.height * 0.35f);
+    EXPECT_NEAR(mesh.extent.pos.y - mesh.extent.ext.y, 0, 0.01f);  // on its feet
+    ASSERT_GT(mesh.lod0.parts.count(), 1);
+    EXPECT_EQ(mesh.lod0.parts[0].variations.count(), c.variations);
+    for (const char *move : {"Walk", "Run", "Idle"}) {
+      const AssetIds::Entry *e = ManifestEntryOf("Animation", std::string("animal.") + c.kind + move);
+      ASSERT_NE(e, nullptr) << move;
+      Animation a;
+      ASSERT_TRUE(a.load(e->id.toText()));
+      EXPECT_EQ(a.bones.count(), mesh.skeleton->bones.count()) << move;
+      for (const AnimBone &bone : a.bones) EXPECT_GE(mesh.skeleton->findBoneIndex(bone.name), 0) << bone.name;
+      EXPECT_EQ(a.eventOccurs("step", 0, 0.01f), std::string(move) != "Idle") << move;
+    }
+  }
+}
+
+TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdItsMotion) {
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
   EngineLinks links;
@@ -305,10 +387,11 @@ TEST_F(ContentBootFigure, EveryLoadingModelAndPackHasAMeshAndEveryAnimationIdOne
     } else if (kind == "Animation") {
       Animation a;
       ASSERT_TRUE(a.load(e.id.toText())) << key;
-      EXPECT_FLOAT_EQ(a.duration, 1);
-      ASSERT_EQ(a.bones.count(), 1);
-      EXPECT_STREQ(a.bones[0].name, "Root");
-      EXPECT_EQ(a.bones[0].keys.orients.count(), 1);
+      EXPECT_TRUE(a.loops()) << key;
+      if (key.rfind("animal.", 0) != 0) {
+        EXPECT_FLOAT_EQ(a.duration, Tool::MotionSeconds(Tool::MotionOfKey(key))) << key;
+        EXPECT_EQ(a.bones.count(), Int(Tool::FB_COUNT)) << key;
+      }
       ++animations;
     }
   }
@@ -425,7 +508,7 @@ TEST(ContentBootScenario, TheSandboxHoldsTheDefaultsAndTheBaseIsEmpty) {
 // The clips decode on the null device.
 class ContentBootMedia : public ContentBootFigure {};
 
-TEST_F(ContentBootMedia, EveryVideoIsASecondOfTheoraAt64By36AndEverySongATone) {
+TEST_F(ContentBootMedia, EveryVideoIsASecondOfTheoraAt64By36AndEverySongAMinuteOfMusicOrMore) {
   Mounted mounted(KO_PROJECT_PAK);
   ASSERT_TRUE(mounted.ok);
   Int videos = 0, songs = 0;
@@ -448,6 +531,9 @@ TEST_F(ContentBootMedia, EveryVideoIsASecondOfTheoraAt64By36AndEverySongATone) {
       ASSERT_TRUE(sound.open(f));
       char pcm[256];
       EXPECT_EQ(sound.read(pcm, sizeof pcm), Int(sizeof pcm));
+      EXPECT_EQ(sound.info().channels, 2);
+      EXPECT_EQ(sound.info().frequency, 48000);
+      EXPECT_GE(sound.length(), 60.0f);
       ++songs;
     }
   }
@@ -456,41 +542,30 @@ TEST_F(ContentBootMedia, EveryVideoIsASecondOfTheoraAt64By36AndEverySongATone) {
 }
 
 // The writers, read back through the engine ----------------------------------------------------
-TEST(ContentBootWriters, TheFigureSkeletonKeepsItsBoneAndSlots) {
+TEST(ContentBootWriters, TheFigureSkeletonKeepsItsBonesAndSlots) {
   File f;
   f.writeMem();
   SkelWriter::Write(f, 7, Tool::FigureBones(), Tool::FigureSlotRecords());
   f.pos(0);
   Skeleton s;
   ASSERT_TRUE(s.load(f));
-  ASSERT_EQ(s.bones.count(), 1);
-  EXPECT_STREQ(s.bones[0].name, "Root");
-  EXPECT_FLOAT_EQ(s.bones[0].length, 1.3f);
+  ASSERT_EQ(s.bones.count(), Int(Tool::FB_COUNT));
+  // The names the pose looks for, each bone after its parent.
+  for (const char *name : {"Head", "Neck", "Body", "BodyU", "ArmLU", "ArmRU", "ArmLD", "ArmRD", "LegLU", "LegRU",
+                           "LegLD", "LegRD", "HandL", "HandR", "FootL0", "FootR0"})
+    EXPECT_GE(s.findBoneIndex(name), 0) << name;
+  for (Int i = 0; i < s.bones.count(); ++i)
+    if (s.bones[i].parent != BoneNone) EXPECT_LT(s.bones[i].parent, i) << s.bones[i].name;
+  EXPECT_EQ(s.bones[s.findBoneIndex("LegLD")].parent, s.findBoneIndex("LegLU"));
   ASSERT_EQ(s.slots.count(), 4);
   const std::vector<SkelSlot> written = Tool::FigureSlotRecords();
   for (Int i = 0; i < 4; ++i) {
     EXPECT_STREQ(s.slots[i].name, Tool::FigureSlots[i]);
     EXPECT_EQ(s.slots[i].pos, written[size_t(i)].pos);
-    EXPECT_EQ(s.slots[i].bone, 0);
   }
-}
-
-TEST(ContentBootWriters, TheOneKeyAnimationLoopsForASecondOnTheRoot) {
-  Animation a;
-  Tool::MakeOneKeyAnimation(a);
-  File f;
-  f.writeMem();
-  AnimWriter::Write(f, 10, a);
-  f.pos(0);
-  Animation back;
-  ASSERT_TRUE(back.load(f));
-  EXPECT_EQ(f.pos(), f.size());
-  EXPECT_TRUE(back.loops());
-  EXPECT_FLOAT_EQ(back.duration, 1);
-  ASSERT_EQ(back.bones.count(), 1);
-  EXPECT_STREQ(back.bones[0].name, "Root");
-  ASSERT_EQ(back.bones[0].keys.orients.count(), 1);
-  EXPECT_EQ(back.bones[0].keys.orients[0].orient, Orient(Matrix3(1)));
+  // What the hands hold moves with them.
+  EXPECT_EQ(s.slots[1].bone, s.findBoneIndex("HandR"));
+  EXPECT_EQ(s.slots[2].bone, s.findBoneIndex("HandL"));
 }
 
 TEST(ContentBootWriters, TheCapsuleBodyStandsOnTheOrigin) {
