@@ -56,6 +56,8 @@ Ko::Bool InitAndCount() {
 int main(int argc, char **argv) {
   if (const char *n = std::getenv("KO_TEST_QUIT_AFTER_FRAMES")) quit_after_frames = std::atoi(n);
   drive_file = std::getenv("KO_TEST_DRIVE");
+  // A driven game repeats itself: its clock, its seeds and its threads' results are the driver's.
+  if (drive_file) TestDrive::install();
   InstallStartUp();
   Ko::GameServices.init = InitAndCount;
   game_shut = Ko::GameServices.shut;

@@ -228,7 +228,7 @@ Play::Session *game = nullptr;
 Play::Session *Game(std::string &why) {
   static std::string failed;
   if (!game && failed.empty()) {
-    game = new Play::Session;
+    game = new Play::Session(false);
     if (!game->started()) failed = "the start-up failed";
     else if (!game->toMenu()) failed = "the main menu was not reached";
     else if (!game->startSandbox()) failed = "the sandbox did not start";

@@ -149,6 +149,7 @@ Bool StateDraw() {
   if (MainApp.minimized() || (display.isFullScreen() && !MainApp.active) ||
       (display.canDraw && !display.canDraw()))
     return true;
+  if (StateDrawEvery > 1 && Time.frame() % UInt(StateDrawEvery)) return true;
   if (!CurrentState || !CurrentState->draw) return false;
 
   SyncLockerCond lock(DisplayLock());

@@ -31,9 +31,12 @@ extern State DefaultState;
 // Switches to the pending state, then the timed callbacks, the caches' delayed unloads, a
 // physics step and the state's update. False ends the main loop.
 Bool StateUpdate();
-// Draws and presents one frame; skipped (true) while there is nothing to draw on. False ends
-// the main loop.
+// Draws and presents one frame; skipped (true) while there is nothing to draw on, and on all but
+// one frame in StateDrawEvery. False ends the main loop.
 Bool StateDraw();
+// 1 draws every frame; n draws one frame in n, so that a test can play a long game fast while
+// it advances frame by frame as it would drawn.
+inline Int StateDrawEvery = 1;
 // Shut-down: the active state's shut, then the present thread ends.
 void StateShut();
 

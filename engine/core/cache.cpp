@@ -110,7 +110,8 @@ _Cache::_Cache(const Char8 *kind, Int block_elms, RawFunc load, LoadCall load_ca
     : kind_(kind ? kind : ""),
       store_(1, block_elms > 0 ? UInt(block_elms) : 1u, nullptr, nullptr),
       load_(load),
-      load_call_(load_call) {
+      load_call_(load_call),
+      own_load_(load) {
   CacheUpdateLock();  // built before any cache, so destroyed after all of them
   CacheRegistry::Get().add(*this);
 }
@@ -420,7 +421,7 @@ void _Cache::update(Bool all) {
 // Set-up
 
 void _Cache::setLoadUser(RawFunc func, LoadCall call, void *user) {
-  load_ = nullptr;
+  load_ = func ? nullptr : own_load_;
   load_user_ = func;
   load_user_call_ = call;
   user_ = user;

@@ -70,6 +70,7 @@ class _Cache {
   // Processes the delayed-removal list; with `all` every waiting element is due.
   void update(Bool all = false);
 
+  // A load user takes the place of the cache's own loader; none gives the cache its own back.
   void setLoadUser(RawFunc func, LoadCall call, void *user);
   void setCanRemove(RawFunc func, CanRemoveCall call);
   // Holds the cache's lock across several calls (display lock given up meanwhile).
@@ -161,6 +162,7 @@ class _Cache {
   void *user_ = nullptr;
   RawFunc load_ = nullptr, load_user_ = nullptr, can_remove_ = nullptr;
   LoadCall load_call_ = nullptr, load_user_call_ = nullptr;
+  const RawFunc own_load_ = nullptr;  // the loader the cache was built with
   CanRemoveCall can_remove_call_ = nullptr;
   _Cache *next_ = nullptr;  // registry of live caches
 };

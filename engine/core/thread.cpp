@@ -2,6 +2,7 @@
 
 #include "engine/core/cpu.h"
 #include "engine/core/memory.h"
+#include "engine/core/uid.h"
 #include "engine/platform/os/threads_posix.h"
 
 namespace Ko {
@@ -10,8 +11,13 @@ static Int ClampPriority(Int priority) { return priority < -3 ? -3 : priority > 
 // Per-thread clean-up before a thread ends; nothing needs it yet.
 static void ThreadCleanUp() {}
 
+// Threads started so far. The main thread starts them in the same order in every run, so a
+// thread's place in that order names it for its seeded ids.
+static std::atomic<ULong> StartedThreads{0};
+
 void Thread::Body(void *record) {
   Thread &t = *static_cast<Thread *>(record);
+  UID::setThreadOrdinal(t.ordinal_);
   SetDenormalsAreZero();
   MarkProgramThread();
   while (!t.stop_) {
@@ -44,6 +50,7 @@ Bool Thread::start(Func func, void *user_value, Int priority, Bool paused, const
   stop_ = false;
   active_ = true;
   priority_ = SByte(ClampPriority(priority));
+  ordinal_ = StartedThreads.fetch_add(1, std::memory_order_relaxed) + 1;
   if (!Platform::ThreadCreate(handle_, Body, this, name(), priority_)) {
     clear();
     return false;

@@ -75,6 +75,7 @@ class Thread {
 
   std::atomic<Bool> stop_{false}, paused_{false}, waiting_{false}, active_{false};
   SByte priority_ = 0;
+  ULong ordinal_ = 0;  // its place among the threads started
   Platform::ThreadHandle *handle_ = nullptr;
   Func func_ = nullptr;
   SyncEvent wake_{true};

@@ -28,6 +28,19 @@ void TimeClass::create() {
     seconds_per_tick_ = 0.001;
   }
   start_ms_ = ms();
+  // A clock started again measures from here, as the first one did: no step yet, and the next
+  // update finds no earlier steps.
+  raw_[0] = raw_[1] = raw_[2] = 0;
+  last_time_ = 0;
+  std::atomic_ref<Byte>(skip_).store(0);
+  std::atomic_ref<Dbl>(step_).store(0, std::memory_order_relaxed);
+  std::atomic_ref<Dbl>(game_step_).store(0, std::memory_order_relaxed);
+  smoother_.pos = 0;
+  for (Flt &h : smoother_.history) h = 0;
+  frame_ = 0;
+  fps_frames_ = 0;
+  fps_window_ = 0;
+  fps_ = 0;
 }
 
 Dbl TimeClass::now() const {
@@ -50,7 +63,7 @@ void TimeClass::update() {
   std::atomic_ref<Byte> skip(skip_);
 
   // A single long frame (a load, a window drag) would jerk everything that moves by the step.
-  if (!skip.load() && raw > 3 * raw_[0]) {
+  if (!clock_.steady && !skip.load() && raw > 3 * raw_[0]) {
     Bool spike = true;
     if (DisplaySyncOn && DisplaySyncOn()) {
       Dbl r0 = raw_[0], r1 = raw_[1], r2 = raw_[2];
@@ -70,7 +83,7 @@ void TimeClass::update() {
   }
   if (!pending) std::atomic_ref<Dbl>(step_).store(Dbl(smoother_.update(Flt(raw))), std::memory_order_relaxed);
 
-  ++frame_;
+  std::atomic_ref<UInt>(frame_).store(frame_ + 1, std::memory_order_relaxed);
   std::atomic_ref<Dbl>(app_time_).store(app_time_ + step_, std::memory_order_relaxed);
   ++fps_frames_;
   state_time_ += step_;

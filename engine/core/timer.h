@@ -12,6 +12,9 @@ namespace Ko {
 struct TimeClock {
   ULong (*ticks)() = nullptr;
   ULong frequency = 0;
+  // Every frame lasts what the clock says (a test driver's clock): no frame is an outlier that
+  // the timer would skip.
+  Bool steady = false;
 };
 // The monotonic clock of the system.
 TimeClock SystemClock();
@@ -36,6 +39,7 @@ class TimeClass {
   UInt elapsedMs() const;
   // The next n updates (at least) reuse the previous step.
   void skipFrames(Byte n) {
+    if (clock_.steady) return;
     std::atomic_ref<Byte> skip(skip_);
     Byte pending = skip.load();
     while (n > pending && !skip.compare_exchange_weak(pending, n)) {
@@ -63,7 +67,8 @@ class TimeClass {
   // Set by the game thread, read by the sound thread for its voices' pitch.
   Dbl speed() const { return Whole(speed_); }
   Flt fps() const { return fps_; }
-  UInt frame() const { return frame_; }         // updates since create
+  // Updates since create. A clock that counts frames reads it from any thread.
+  UInt frame() const { return std::atomic_ref<UInt>(const_cast<UInt &>(frame_)).load(std::memory_order_relaxed); }
   Byte framesToSkip() const { return std::atomic_ref<Byte>(const_cast<Byte &>(skip_)).load(); }
   Bool counter() const { return counter_; }      // true on a ticks clock, false on a millisecond one
 

@@ -1,5 +1,6 @@
 #include "engine/core/uid.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/math/text_vec.h"
@@ -62,21 +63,52 @@ ULong Mix64(ULong x) {
 // Asking the kernel for every id costs a system call each. Ids mixed from the count and the
 // kernel's key differ in at least 122 bits' worth within a thread (the mixing is a bijection of
 // the count), and meet another thread's or another run's no more often than kernel-random ids.
+// Once ids are seeded, the key comes from the seed and the thread's ordinal instead.
+std::atomic<ULong> id_generation{0};  // counts the changes between the kernel and seeds
+std::atomic<Bool> ids_seeded{false};
+std::atomic<ULong> id_seed{0};
+thread_local ULong thread_ordinal = 0;
+
 struct IdStream {
   ULong key[2], count;
-  IdStream() {
+  ULong generation = 0;
+  IdStream() { fromKernel(); }
+  void fromKernel() {
     Byte seed[16], start[16];
     Platform::NewUUID(seed);
     Platform::NewUUID(start);
     std::memcpy(key, seed, sizeof(key));
     std::memcpy(&count, start, sizeof(count));
   }
+  void follow() {
+    const ULong g = id_generation.load(std::memory_order_acquire);
+    if (g == generation) return;
+    generation = g;
+    if (!ids_seeded.load(std::memory_order_relaxed)) return fromKernel();
+    key[0] = Mix64(id_seed.load(std::memory_order_relaxed) ^ Mix64(thread_ordinal + 1));
+    key[1] = Mix64(key[0] + 0x9E3779B97F4A7C15ull);
+    count = 0;
+  }
 };
 thread_local IdStream Ids;
 }  // namespace
 
+void UID::seedIds(ULong seed) {
+  id_seed.store(seed, std::memory_order_relaxed);
+  ids_seeded.store(true, std::memory_order_relaxed);
+  id_generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void UID::kernelIds() {
+  ids_seeded.store(false, std::memory_order_relaxed);
+  id_generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void UID::setThreadOrdinal(ULong ordinal) { thread_ordinal = ordinal; }
+
 UID &UID::randomize() {
   IdStream &ids = Ids;
+  ids.follow();
   // Both halves are bijections of the count; the high one also depends on the second key.
   l[0] = Mix64(ids.count++ + ids.key[0]);
   l[1] = Mix64(l[0] ^ ids.key[1]);

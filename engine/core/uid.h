@@ -34,6 +34,14 @@ struct UID {
   UID &randomize();
   // A fresh id that is never the zero id.
   UID &makeNew();
+  // From here on every thread's ids come from the seed and the thread's place among the threads
+  // started, not from the kernel, so that a run that draws them in the same order repeats them.
+  static void seedIds(ULong seed);
+  // Every thread's ids from the kernel again, as at the start.
+  static void kernelIds();
+  // The calling thread's place: 0 for the first thread, the count of threads started before it
+  // for the others (see Thread).
+  static void setThreadOrdinal(ULong ordinal);
 
   // The 24-character form and its terminator into buffer, which holds at least 25 characters.
   Char *toText(Char *buffer) const;

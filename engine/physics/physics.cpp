@@ -313,6 +313,8 @@ void Physics::del() {
   ctrlStandMaterial.kit_ = nullptr;
   gravity = Vec();
   pendingSteps = 0;
+  // The next world starts with no time of this one left to simulate.
+  accumulator = 0;
   if (locked) lock.leaveWrite();
   // Outside the physics lock: a body loading on another thread holds its cache's lock while it
   // takes the physics lock. What the caches free belongs to the kit that went and is let go.
@@ -380,16 +382,17 @@ void Physics::startSimulation(Flt frame_seconds) {
     if (accumulator < 0) accumulator = 0;
   }
   if (n > 0 && Physx.scene) {
-    pendingSteps = n - 1;
     stepping = true;
-    Physx.scene->simulate(stepTime);
+    started_ = !wholeFrames;
+    pendingSteps = started_ ? n - 1 : n;
+    if (started_) Physx.scene->simulate(stepTime);
   }
   lock.leaveWrite();
 }
 
 void Physics::step() {
   // Another thread may start or finish a frame meanwhile; the count is read again under the lock.
-  if (pendingSteps.load(std::memory_order_relaxed) <= 0) return;
+  if (!started_ || pendingSteps.load(std::memory_order_relaxed) <= 0) return;
   lock.enterWrite();
   if (pendingSteps > 0 && Physx.scene && Physx.scene->checkResults(false)) {
     Physx.scene->fetchResults(true);
@@ -403,6 +406,14 @@ void Physics::step() {
 void Physics::finishFrame() {
   if (!Physx.scene) {
     pendingSteps = 0;
+    return;
+  }
+  if (!started_) {
+    for (; pendingSteps > 0; --pendingSteps) {
+      Physx.scene->simulate(stepTime);
+      Physx.scene->fetchResults(true);
+      curStepTime = updatedTimePrev;
+    }
     return;
   }
   for (; pendingSteps > 0; --pendingSteps) {

@@ -191,6 +191,10 @@ class Physics {
   Vec gravity;
   ReadWriteSync lock;
   Byte ctrlStandMode = 0;  // how a standing controller keeps from sliding (0..3)
+  // The frame's steps all run when the next world update ends the frame, one after the other,
+  // instead of beside the frame's own work: what the game writes and reads between them then
+  // meets the same step whatever the machine's speed. The test driver asks for it.
+  Bool wholeFrames = false;
 
   // Builds the kit objects and the defaults; a failure ends the program. The folder and the
   // flag are accepted and not used. Nothing happens when physics exists.
@@ -245,6 +249,7 @@ class Physics {
  private:
   void finishFrame();  // under lock
 
+  Bool started_ = false;  // the running frame's first step was started beside the frame
   Bool report_contact_[32][32] = {};
   Int precision_ = 0;
   Flt step_ = 0;

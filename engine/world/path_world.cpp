@@ -4,8 +4,10 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/exit.h"
 #include "engine/core/log.h"
@@ -242,6 +244,14 @@ void PathWorld::markDirty(const Shape &shape) {
 // Updates and the rebuild thread
 
 void PathWorld::update() {
+  if (WaitForTiles && thread.created())
+    for (;;) {
+      {
+        SyncLocker locker(lock);
+        if (!requests.count() && !building_) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   SyncLocker locker(lock);
   if (!dirty.count() && !results.count()) return;
   const Bool queued = dirty.count() > 0;
@@ -293,6 +303,7 @@ Bool PathWorld::rebuildStep() {
     if (requests.count()) {
       request.swap(requests[0]);
       requests.remove(0, true);
+      building_ = true;
     }
   }
   if (!request.mesh) {
@@ -305,9 +316,13 @@ Bool PathWorld::rebuildStep() {
   result.serial = request.serial;
   if (request.obstacles.count() &&
       !PathMesh::BuildTile(*request.heightfield, request.obstacles, request.agentRadius, request.agentHeight,
-                           request.maxClimb, request.cell, 0, result.tile))
+                           request.maxClimb, request.cell, 0, result.tile)) {
+    SyncLocker locker(lock);
+    building_ = false;
     return true;
+  }
   SyncLocker locker(lock);
+  building_ = false;
   Result &slot = results.New();
   slot.tile = static_cast<Mema<Byte> &&>(result.tile);
   slot.cell = result.cell;

@@ -59,6 +59,9 @@ class PathWorld {
   Thread thread;
   SyncEvent wake;
   SyncLock lock;
+  // Each update first waits for the tiles of the requests made before it, so that they go in at
+  // the same update whatever the machine's speed; for a test driver's frames.
+  static inline Bool WaitForTiles = false;
 
   PathWorld() = default;
   PathWorld(const PathWorld &) = delete;
@@ -88,6 +91,7 @@ class PathWorld {
 
  private:
   Mema<PathMesh *> owners_;  // by tile index of the navigation mesh
+  Bool building_ = false;    // the thread holds a request, under lock
 
   static Bool ThreadStep(Thread &thread);
   Bool rebuildStep();

@@ -174,6 +174,10 @@ class World {
   SyncLock lock;
   Thread thread;
   SyncEvent wake;
+  // Whether the world thread reads the areas around the wanted ones ahead of need. Without it
+  // every area is read on the main thread at the frame that needs it, so that a test driver's
+  // frames meet the same areas whatever the machine's speed.
+  Bool readAhead = true;
 
   World();
   World(const World &) = delete;

@@ -90,6 +90,9 @@ Bool World::Settings::save(const String &folder) const {
 
 Bool World::init(const String &path) {
   clear();
+  // A world opened without reading ahead reads every area on the main thread, the same in every
+  // run: a thread left from an earlier opening would read the ring ahead of need.
+  if (!readAhead) shutThread();
   if (!path.is()) return true;
   SyncLocker locker(lock);
   if (!FExist(path)) {
@@ -108,7 +111,7 @@ Bool World::init(const String &path) {
   }
   updateRanges();
   if (!pathWorld.init(settings.areaSize)) Exit(u"Can't initialize PathWorld");
-  if (!thread.created()) thread.start(LoadQueued, this, 0, false, u"Ko.Game.World");
+  if (readAhead && !thread.created()) thread.start(LoadQueued, this, 0, false, u"Ko.Game.World");
   return true;
 }
 

@@ -83,12 +83,14 @@ Bool Action::update() {
       prototype->onTimeout(*this);
     }
   }
+  // The frame's time counts before the test, so that the Action ends in the frame in which its
+  // time runs out, not one frame later: at a long game step a frame would add much to each.
+  if (waitTimer > 0) waitTimer -= gameClock.frameTime;
   if (waitTimer <= 0) {
     if (chr) chr->log(String(u"Finish action: ") + displayName());
     prototype->finish(*this);
     return false;
   }
-  waitTimer -= gameClock.frameTime;
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/exit.h"
 #include "engine/core/log.h"
+#include "engine/core/timer.h"
 #include "engine/graphics/mesh.h"
 #include "engine/world/area_data.h"
 #include "engine/world/world.h"
@@ -119,8 +120,16 @@ Bool PathManager::findPath(const Vec &from, const Vec &to, Memc<Vec> &points) {
   return true;
 }
 
+Bool PathManager::rebuildReady() const {
+  if (!job_) return false;
+  if (!fixedFrames) return job_->done.load(std::memory_order_acquire);
+  if (Time.frame() == job_->frame) return false;
+  waitForRebuild();
+  return true;
+}
+
 void PathManager::update() {
-  if (job_ && job_->done.load(std::memory_order_acquire)) finish();
+  if (rebuildReady()) finish();
   checkDelayedRebuild();
   activeWorld().update();
 }
@@ -135,9 +144,10 @@ void PathManager::checkDelayedRebuild() {
 void PathManager::rebuildInBackground() {
   Log(u"Try Background \n");
   // A run that ended is put in place first; one that still runs takes no second.
-  if (job_ && job_->done.load(std::memory_order_acquire)) finish();
+  if (rebuildReady()) finish();
   if (!job_) {
     job_ = new Job;
+    job_->frame = Time.frame();
     if (areaPathsDirty) {
       areaPathsDirty = 0;
       collect(*job_);

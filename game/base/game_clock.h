@@ -50,6 +50,13 @@ struct GameClock {
 };
 inline GameClock gameClock;
 
+// A countdown that ran out starts its next period from where it ran out, so that a run of periods
+// keeps its length whatever the frames' steps; one that lay idle past a whole period starts the
+// period afresh.
+inline void restartCountdown(Ko::Flt &countdown, Ko::Flt period) {
+  countdown = countdown + period > 0 ? countdown + period : period;
+}
+
 // One line of the new-day report's guest summaries.
 struct GuestSummary {
   Ko::String text;

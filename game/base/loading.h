@@ -32,10 +32,21 @@ class Loading {
   Ko::TextStyle tipStyle;
   // Steps the loading thread leaves to the main thread, run once the load is released.
   Ko::CallQueue mainCalls;
+  // The load is waited for and released by the game's update in the frame after its start, not
+  // by the first drawn frame after its thread happens to end, so that a test driver's frames
+  // meet the loaded game at the same frame whatever the machine's speed.
+  Ko::Bool fixedFrames = false;
+  Ko::UInt startFrame = 0;      // the timer's frame when the load started
+  Ko::UInt releaseFrame = ~0u;  // and when it was released
 
   // False while no load runs; else the loading screen, true. A finished thread is released
-  // here: waited for, its queued steps run, the screen faded in.
+  // here, unless the load keeps to fixed frames.
   Ko::Bool draw();
+  // The thread waited for, its queued steps run, the screen faded in.
+  void release();
+  // On fixed frames, in the game's update of a loading frame after the start: the release, at the
+  // end of that frame's update, which stays a frame of loading.
+  void releaseOnFixedFrames();
   // The picture the thread acquired, taken over; the old one is released here.
   void takeNextImage();
   void setNextImage(Ko::Image *image);

@@ -53,6 +53,8 @@ class NotificationMessages : public Ko::GuiCustom {
   // The oldest dropped beyond 201 entries; the target's current id kept with it.
   // The control and its text style, ready to go into "list".
   NotificationMessages &setup();
+  // Out of its region, and its text style's font let go: the window it lay in is gone.
+  void release();
   // The region it lies in; null outside one.
   Ko::Region *region() const;
   void add(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int category, Ko::Int actionKind,

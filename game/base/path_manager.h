@@ -32,6 +32,10 @@ class PathManager {
   Ko::Flt delayedRebuildTime = 0;
   Ko::Int pathSearchCount = 0;
   Ko::PathSettings settings;
+  // A rebuild is waited for and put in place at the first update of a frame after its start, not
+  // whenever its thread happens to end, so that a test driver's frames meet the same paths
+  // whatever the machine's speed.
+  Ko::Bool fixedFrames = false;
   // The areas to rebuild, each with its dirty byte.
   Ko::Map<Ko::VecI2, Ko::Byte> areasToRebuild;
   // Per world, the area path meshes its tiles come from (owned).
@@ -61,6 +65,8 @@ class PathManager {
   Ko::Bool rebuilding() const { return thread_.created(); }
   // Blocks until a running rebuild has built its areas; the next update puts them in place.
   void waitForRebuild() const;
+  // Whether a finished rebuild is there to put in place now.
+  Ko::Bool rebuildReady() const;
   // Waits for a running rebuild to end and drops what it built.
   void stop();
 
@@ -76,6 +82,7 @@ class PathManager {
     Ko::Memc<Ko::Memc<Ko::MeshBase>> world;  // each area's world meshes, once
     Ko::MeshBase pieces;                     // the building's pieces, once for all areas
     std::atomic<Ko::Bool> done{false};
+    Ko::UInt frame = 0;  // the timer's frame at the start
   };
 
   static Ko::Bool ThreadBody(Ko::Thread &thread);

@@ -50,7 +50,7 @@ void Roam(Animal &a, const Roaming &r) {
   a.age += gameClock.frameHours;
   a.wanderTimer -= gameClock.frameTime;
   if (a.wanderTimer > 0) return;
-  a.wanderTimer = Random.randomFloat(3, 10);
+  restartCountdown(a.wanderTimer, Random.randomFloat(3, 10));
   if (Random(2u) == 0) {
     a.moveTo(a.pos() + Offset(r.ownRange));
   } else if (GameObject *home = a.homeObject()) {
@@ -157,7 +157,7 @@ Bool Bees::update(Animal &a) const {
   a.wanderTimer -= gameClock.frameTime;
   if (a.wanderTimer <= 0) {
     if (GameObject *home = a.homeObject()) a.moveTo(UsePoint(*home));
-    a.wanderTimer = Random.randomFloat(1, 2);
+    restartCountdown(a.wanderTimer, Random.randomFloat(1, 2));
   }
   return true;
 }

@@ -129,7 +129,7 @@ class Character : public ChrBase {
   void updateRoom();
   // The room the character stands in changed: the room gets dirtier, a guest counts it.
   virtual void onRoomChanged(Ko::Int previousRoom);
-  virtual void onCountdownEnd() { countdown = 1; }
+  virtual void onCountdownEnd();
   // The state icon and the name over the head; the bubble and, while Alt and P are held, the
   // path.
   virtual void drawHeadIcon();

@@ -123,6 +123,13 @@ class CharacterStateRegistry {
   static Ko::Map<Ko::String, const CharacterStateBase *> &entries();
 };
 
+// A state that acts each time its hour in the state is full starts the next hour at `start` hours
+// in, counted from where the hour ran out; overdue by more than that, at `start` afresh.
+inline void restartHour(Ko::Flt &timeInState, Ko::Flt start) {
+  const Ko::Flt next = timeInState - 1.0f + start;
+  timeInState = next <= 1.0f ? next : start;
+}
+
 // Stores the worker, searched from the list's last element to its first, whose id the reference
 // keeps; false when the reference is already valid, its id is zero or none matches.
 Ko::Bool relinkToWorker(ObjRef<Character> &ref);

@@ -31,6 +31,8 @@ Bool SideIsFree(const Vec &at) {
 }
 }  // namespace
 
+void Character::onCountdownEnd() { restartCountdown(countdown, 1); }
+
 void Character::updateRoom() {
   const Int previous = room;
   if (const FloorTile *tile = FloorTiles.find(CellKey::fromPosition(pos()))) {
@@ -75,7 +77,7 @@ Bool Character::update() {
     const Vec at = pos();
     if (mood > 5) RandomSounds::idleContent(male, at);
     else if (mood < 5) RandomSounds::idleDiscontent(male, at);
-    idleSoundTimer = Flt(Random(15, 45));
+    restartCountdown(idleSoundTimer, Flt(Random(15, 45)));
   }
 
   // Each bound reads the position afresh.

@@ -29,7 +29,12 @@ Mesh *DrawnMesh(const LinkedRef &ref) {
 }
 }  // namespace
 
-ChrBase::ChrBase() { blend.idleOffset = Random.unitFloat(); }
+ChrBase::ChrBase() {
+  blend.idleOffset = Random.unitFloat();
+  // A sequence of its own, from the game's generator.
+  UID seed(ULong(Random.next()) << 32 | Random.next(), ULong(Random.next()) << 32 | Random.next());
+  random.seed(seed);
+}
 
 ChrBase::~ChrBase() = default;
 
@@ -211,13 +216,14 @@ Bool ClearlyFacing(const Vec &direction, Flt heading) {
 }
 }  // namespace
 
-Bool ChrBase::turnTowards(const Vec &direction) {
+Bool ChrBase::turnTowards(const Vec &direction, Bool afterTurn) {
   const Flt moving = moveSpeed();
   const Flt heading = yaw + PiHalf;
   const Bool facing = ClearlyFacing(direction, heading);
   const Flt d = facing ? 0.0f : AngleNormalize(std::atan2(direction.z, direction.x) - heading);
   Flt e = Abs(d);
   const Flt frame = gameClock.frameTime;
+  Flt after = e;  // how far off the body is once this frame's turn is done
   if (facing || e < 0.001f) {
     turnDir = 0;
     yawRate = 0;
@@ -229,6 +235,7 @@ Bool ChrBase::turnTowards(const Vec &direction) {
       const Flt change = Clamp(d / f - yawRate, -22 * frame, 22 * frame);
       yawRate = Clamp(yawRate + change, -limit, limit);
       turnDir = Sign(yawRate);
+      after = Abs(AngleNormalize(d - f * yawRate));
     }
   }
   const Flt clock = Flt(gameClock.speed);
@@ -240,9 +247,9 @@ Bool ChrBase::turnTowards(const Vec &direction) {
   // Within 0.001 of a tolerance at least as wide the angle is not needed.
   if (facing) {
     if (facingTolerance >= 0.001f) return true;
-    e = Abs(AngleNormalize(std::atan2(direction.z, direction.x) - heading));
+    e = after = Abs(AngleNormalize(std::atan2(direction.z, direction.x) - heading));
   }
-  return e < facingTolerance;
+  return (afterTurn ? after : e) < facingTolerance;
 }
 
 void ChrBase::steer() { steerFrom(moveState == MOVE_IDLE ? Vec() : controller.actor.pos()); }
@@ -275,8 +282,11 @@ void ChrBase::steerFrom(const Vec &at) {
       const Flt left2 = Sqr(next.x - at.x) + Sqr(next.z - at.z);
       if (left2 > Sqr(controller.radius)) {
         waypointLeft = std::sqrt(left2);
+        steeredFrom = at;
         strafeDir = 0;
-        forwardDir = turnTowards(next - at) ? 1 : 0;
+        // Whether it faces the way once this frame's turn is done: a long step would otherwise
+        // stand still through a turn that ends early in it.
+        forwardDir = turnTowards(next - at, true) ? 1 : 0;
         verticalDir = 0;
         StepTowardSign(moveInput.x, strafeDir, frame * 10, frame * 4);
         StepTowardSign(moveInput.y, verticalDir, frame * 10, frame * 4);
@@ -305,23 +315,40 @@ Vec ChrBase::movementVelocity() {
   // Walking backwards is slower the more the body runs.
   const Flt m = 1 - 0.25f * blend.runWeight;
   move.clipLength(f < 0 ? m + (1 - m) * (f + 1) : 1.0f);
-  Vec velocity = move * moveSpeed();
+  return move * moveSpeed();
+}
+
+Vec ChrBase::alongPath(const Vec &velocity) {
   const Flt frame = gameClock.frameTime;
-  if (waypointLeft >= 0 && frame > 0) {
-    const Flt across = std::sqrt(Sqr(velocity.x) + Sqr(velocity.z)) * frame;
-    if (across > waypointLeft) {
-      const Flt k = waypointLeft / across;
-      velocity.x *= k;
-      velocity.z *= k;
+  if (waypointLeft < 0 || !(frame > 0) || moveState != MOVE_FOLLOWING || !path.count()) return velocity;
+  Flt left = std::sqrt(Sqr(velocity.x) + Sqr(velocity.z)) * frame;
+  if (left <= waypointLeft) return velocity;
+  // Past the waypoint, leg by leg, until the step's length is used up or the path ends. The
+  // step ends on the path, so a long game step walks it as far as short ones do.
+  Vec from = steeredFrom, end = from;
+  Int passed = 0;
+  for (Int i = path.count() - 1; i >= 0; --i) {
+    const Vec to = path[i];
+    const Flt leg = std::sqrt(Sqr(to.x - from.x) + Sqr(to.z - from.z));
+    if (leg >= left) {
+      const Flt k = left / leg;
+      end = Vec(from.x + (to.x - from.x) * k, end.y, from.z + (to.z - from.z) * k);
+      break;
     }
+    left -= leg;
+    end = Vec(to.x, end.y, to.z);
+    from = to;
+    // The path's end is reached, not passed: the next frame finds the body there.
+    if (i > 0) ++passed;
   }
-  return velocity;
+  for (Int i = 0; i < passed; ++i) path.removeLast();
+  return Vec((end.x - steeredFrom.x) / frame, velocity.y, (end.z - steeredFrom.z) / frame);
 }
 
 Bool ChrBase::update() {
   flash = Max(0.0f, flash - 2 * Flt(Time.step()));
   steerAndPose();
-  controller.update(movementVelocity());
+  controller.update(alongPath(movementVelocity()));
   skeleton.updateVelocities(false, false);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/uid.h"
 #include "engine/math/animated_skeleton.h"
 #include "engine/math/mesh_link.h"
+#include "engine/math/random.h"
 #include "engine/physics/controller.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/object.h"
@@ -139,11 +140,16 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
   void steer();
   // steer, then updatePose, with the capsule's position read once.
   void steerAndPose();
-  // Turns the yaw rate toward the horizontal direction; whether the body faces it.
-  Ko::Bool turnTowards(const Ko::Vec &direction);
+  // Turns the yaw rate toward the horizontal direction; whether the body faces it, now or, with
+  // afterTurn, once the frame's turn is done.
+  Ko::Bool turnTowards(const Ko::Vec &direction, Ko::Bool afterTurn = false);
   // What the capsule is asked to move by in this frame: the inputs along the heading, at the
   // move speed.
   Ko::Vec movementVelocity();
+  // The velocity of the frame's step along the path: a step that would reach the waypoint goes
+  // on past it along the path with the rest of its length, ending on the path, and the
+  // waypoints it passes are done. Other velocities are kept.
+  Ko::Vec alongPath(const Ko::Vec &velocity);
 
   // A custom animation over the blend; duration below 0 loops it. A skeleton without it ends
   // the program.
@@ -199,9 +205,13 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
   Ko::Int thirdVariation = 0;
   Ko::Int bodyVariant = 1;
   Ko::Vec moveInput;  // strafe, vertical, forward
-  // How far the waypoint steered to this frame lies; below 0 when none. A frame's step never
-  // carries the body past it, which at a long game step would leave it swinging to and fro.
+  // The body's own draws: the world tick lets it stand in for the game's generator while the
+  // body updates, so that what one character draws does not depend on how the others' draws
+  // fall into the same frame. Not saved: a loaded body starts a sequence afresh.
+  Ko::RandomGenerator random;
+  // How far the waypoint steered to this frame lies, and from where; below 0 when none.
   Ko::Flt waypointLeft = -1;
+  Ko::Vec steeredFrom;
   Ko::Flt yawRate = 0, pitchRate = 0;
   Ko::Vec turnTarget;
   Ko::Flt facingTolerance = 0.1f;

@@ -247,7 +247,8 @@ Bool ChrStateGuestGambling::update(CharacterState &state) const {
       text += stake;
       floatTextAt(text, table->pos());
     }
-    state.timeInState = Random.randomFloat(0.5f, 0.75f);
+    // The next bet comes a quarter to a half hour after this one was due.
+    restartHour(state.timeInState, Random.randomFloat(0.5f, 0.75f));
   }
   return state.timeLimit >= state.runningTime - state.value.asFloat();
 }

@@ -211,7 +211,8 @@ Bool ChrStateGuestWaiting::update(CharacterState &state) const {
     return false;
   }
   if (guest->occupiesSlotOf(String())) SeatedAnimation(*guest);
-  state.timeInState = 0;
+  // The next wait counts from where this one ran out, not from the frame that saw it.
+  state.timeInState = Max(state.timeInState - Max(state.timeLimit, 0.0f), 0.0f);
   return true;
 }
 

@@ -121,15 +121,15 @@ void Portal::update() {
   if (guestCountdown < 0) {
     spawnGuest(this, 1, String(), String());
     const Flt fame = tavernState.fame > 1 ? tavernState.fame : 1;
-    guestCountdown = GuestFactor() * 2 / fame;
+    restartCountdown(guestCountdown, GuestFactor() * 2 / fame);
   }
   if (noticeBoardCountdown < 0) {
     spawnGuest(this, 2, String(), String());
-    noticeBoardCountdown = GuestFactor() * Random.randomFloat(5, 15);
+    restartCountdown(noticeBoardCountdown, GuestFactor() * Random.randomFloat(5, 15));
   }
   if (patronCountdown < 0) {
     if (Guest::patronCount() > 0) spawnGuest(this, 3, String(), String());
-    patronCountdown = GuestFactor() * Random.randomFloat(5, 15);
+    restartCountdown(patronCountdown, GuestFactor() * Random.randomFloat(5, 15));
   }
 }
 

@@ -58,12 +58,14 @@ void setupRat(Animal &a) {
 
 Int ratLevel() { return tavernState.verminLevel > 1 ? tavernState.verminLevel : 1; }
 
-void Threats::armCountdown() { ratCountdown = Random.randomFloat(ratIntervalMin, ratIntervalMax) / Flt(ratLevel()); }
+Flt Threats::ratInterval() const { return Random.randomFloat(ratIntervalMin, ratIntervalMax) / Flt(ratLevel()); }
+
+void Threats::armCountdown() { ratCountdown = ratInterval(); }
 
 void Threats::update() {
   ratCountdown -= gameClock.frameHours;
   if (ratCountdown >= 0) return;
-  armCountdown();
+  restartCountdown(ratCountdown, ratInterval());
   trySpawnRat();
 }
 

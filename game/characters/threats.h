@@ -29,6 +29,7 @@ class Threats {
   void trySpawnRat();
   // The next check a random interval away.
   void armCountdown();
+  Ko::Flt ratInterval() const;
   Ko::Bool ratsLocked() const { return kinds[0].locked != 0; }
 
   // Version 0: the three kinds, then the tag "Threats"; other versions read the tag alone.

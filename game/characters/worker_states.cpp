@@ -176,7 +176,7 @@ void endFillerForTask(Worker &worker) {
   // order to serve comes first.
   const Bool watch = action.task.get() && action.prototype && Equal(action.prototype->key, u"counterStand");
   if (action.finished || !(sweep || watch || isIdleFiller(action))) return;
-  worker.fillerLookHours = 0.05f;
+  restartCountdown(worker.fillerLookHours, 0.05f);
   if (!taskManager.bestFor(worker)) return;
   worker.log(String(u"A task came up: ") + action.displayName());
   // Begun, it ends as it would have (the broom put away, the swept dirt counted); on its walk
@@ -337,7 +337,7 @@ Bool ChrStateDiscover::update(CharacterState &state) const {
 
 Bool ChrStateGambling::update(CharacterState &state) const {
   state.timeLimit = Max(state.runningTime + 1.0f, duration);
-  if (state.timeInState > 1.0f) state.timeInState = Random.randomFloat(0.5f, 1.0f);
+  if (state.timeInState > 1.0f) restartHour(state.timeInState, Random.randomFloat(0.5f, 1.0f));
   // The croupier keeps the table while a guest plays at it and goes back to work after the
   // last one has got up; held for good otherwise, whatever the board has for him.
   if (GameObject *table = state.object.get())

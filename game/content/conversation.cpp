@@ -66,13 +66,7 @@ const String &DialogueLine::localizedText() const {
 
 Bool DialogueLine::conditionHolds() const {
   if (!condition.is()) return true;
-  Script check;
-  check.source = "if ";
-  check.source += String8(condition);
-  check.source += " then result = 1 else result = 0 end ";
-  scriptRunner.setGlobalNumber("result", 0);
-  if (!scriptRunner.runSource(check)) return false;
-  return scriptRunner.getGlobalInt("result") != 0;
+  return scriptRunner.testCondition(String8(condition), key);
 }
 
 Bool DialogueLine::save(File &f) const {

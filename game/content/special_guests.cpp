@@ -221,14 +221,18 @@ String &pickSpecialGuestKey(String &result, const String &kind) {
   return result;
 }
 
-void SpecialGuestTimer::restart() {
-  arrivalIn = (Random.randomFloat(12, 60) + Random.randomFloat(12, 60)) * tavernState.specialGuestIntervalFactor;
+namespace {
+Flt ArrivalInterval() {
+  return (Random.randomFloat(12, 60) + Random.randomFloat(12, 60)) * tavernState.specialGuestIntervalFactor;
 }
+}  // namespace
+
+void SpecialGuestTimer::restart() { arrivalIn = ArrivalInterval(); }
 
 void SpecialGuestTimer::update() {
   arrivalIn -= gameClock.frameHours;
   if (arrivalIn >= 0) return;
-  restart();
+  restartCountdown(arrivalIn, ArrivalInterval());
   const Memc<String> &kinds = tavernState.unlockedSpecialGuests;
   if (!kinds.count()) return;
   Portal *entrance = randomSpawnPortal();

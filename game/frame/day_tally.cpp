@@ -156,6 +156,8 @@ std::string lines() {
       drinks += Max(0, statistics.recipeTotal(tavernState.menuPositions[m].key, -1));
   r += "tally drinks " + std::to_string(drinks) + "\n";
   r += "tally mugs " + std::to_string(Mugs()) + "\n";
+  // The running total the gold took in, which the save does not keep: the book must hold as much.
+  r += "tally income " + std::to_string(tavernState.totalIncome) + "\n";
   char still[64];
   std::snprintf(still, sizeof still, "tally still %.2f ", longest);
   r += still + (longestWhat.empty() ? std::string("-") : longestWhat) + "\n";

@@ -99,7 +99,10 @@ Bool init() {
 }
 
 Bool update() {
-  if (isGameLoading()) return true;
+  if (isGameLoading()) {
+    loading.releaseOnFixedFrames();
+    return true;
+  }
   if (loadPending) {
     loadPending = false;
     scenario.playMusicTheme();

@@ -178,17 +178,26 @@ void startGameLoad() {
     currentMode->leave();
     currentMode = nullptr;
   }
+  l.startFrame = Time.frame();
   if (!l.thread.start(GameLoadThread, nullptr, 0, false)) Exit(u"Can't create the loading thread");
 }
 
 Bool isGameLoading() {
   if (!loading.thread.created()) return false;
-  std::this_thread::sleep_for(std::chrono::milliseconds(41));
+  // On fixed frames the load is waited for anyway when it is released.
+  if (!loading.fixedFrames) std::this_thread::sleep_for(std::chrono::milliseconds(41));
   return true;
 }
 
+void Loading::releaseOnFixedFrames() {
+  if (!fixedFrames || !thread.created() || Time.frame() == startFrame) return;
+  release();
+  releaseFrame = Time.frame();
+}
+
 Bool Loading::draw() {
-  if (!thread.created()) return false;
+  // On fixed frames the frame that released the load still shows its screen.
+  if (!thread.created() && !(fixedFrames && releaseFrame == Time.frame())) return false;
   takeNextImage();
   spinnerTime += Flt(Time.step());
   if (D.created()) {
@@ -203,14 +212,18 @@ Bool Loading::draw() {
     String text = langTexts.get(String(u"gui.loadingTip"_tk), false) + u"\n" + loadingTipText();
     tipStyle.drawWrapped(Rect(w * 0.5f - 1.025f, 0.22f - h, w * 0.5f + 0.325f, 0.42f - h), text(), 1);
   }
-  if (!thread.active()) {
-    thread.kill();
-    mainCalls.update();
-    if (D.created()) D.fade(0.5f, false);
-    // The loaded world's sky and sun; the day clock moves the sun from here on.
-    applyWorldEnvironment();
-  }
+  if (!fixedFrames && !thread.active()) release();
   return true;
+}
+
+void Loading::release() {
+  // Waited for to its end: a stop asked for before it began would skip the load.
+  while (thread.active()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  thread.kill();
+  mainCalls.update();
+  if (D.created()) D.fade(0.5f, false);
+  // The loaded world's sky and sun; the day clock moves the sun from here on.
+  applyWorldEnvironment();
 }
 
 void endGameLoad() {

@@ -109,6 +109,8 @@ void Mode_map::update() {
   Flt maxX = 0.9f * zoom * D.half.x, maxY = 0.9f * zoom * D.half.y;
   panX = std::clamp(panX, -maxX, maxX);
   panY = std::clamp(panY, -maxY, maxY);
+  // The ring's clicks meet it where the view now puts it, drawn or not.
+  mapActionRing.follow(Vec2(panX, panY), zoom);
 }
 
 void Mode_map::draw() {

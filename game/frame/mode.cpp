@@ -164,7 +164,7 @@ void worldTick() {
     delayedActionController.run();
     updateFlagged(Workers, removeWorkerAt);
     updateFlagged(Guests, [](Int i) { removeAt(Guests, i); });
-    updateDropping(Animals);
+    updateCharacters(Animals);
     UpdateTransports();
     eventManager.update();
   } else {

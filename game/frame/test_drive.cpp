@@ -1,8 +1,8 @@
 #include "game/frame/test_drive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,13 @@
 #include "engine/app/window.h"
 #include "engine/core/timer.h"
 #include "engine/core/log.h"
+#include "engine/core/uid.h"
+#include "engine/math/random.h"
+#include "engine/sound/music.h"
+#include "engine/world/path_world.h"
+#include "engine/world/world.h"
 #include "engine/graphics/display.h"
+#include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/gui/controls/list.h"
 #include "engine/physics/physics.h"
@@ -32,6 +38,7 @@
 #include "game/base/intro_states.h"
 #include "game/base/loading.h"
 #include "game/frame/menu_states.h"
+#include "game/frame/window_openers.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
 #include "game/base/path_manager.h"
@@ -65,11 +72,10 @@
 namespace TestDrive {
 namespace {
 using namespace Ko;
-using Clock = std::chrono::steady_clock;
 
 enum class Kind {
   WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, ClickRing, DragElement, Mouse,
-  Wheel, Script, Report
+  Wheel, Script, Clock, Seed, Draw, Report, Capture, Open
 };
 
 // Where a mouse step points: at pixels of the window, at the ground under a world point, or at a
@@ -92,14 +98,55 @@ struct Step {
 // Frames the cursor takes from the push to the release of a drag.
 constexpr Int DragFrames = 8;
 
+// The driver's clock counts the timer's frames: from the frame it was last set, each lasts its
+// step, or on the system's clock as long as the machine took. The sound thread reads it too.
+constexpr ULong ClockFrequency = 1000000000;
+constexpr Dbl FirstFrameStep = 1.0 / 60;
+constexpr ULong FirstSeed = 1;
+std::atomic<Dbl> frameStep{FirstFrameStep};  // 0 on the system's clock
+std::atomic<ULong> clockBase{0};             // the clock's ticks at clockFrame, or at systemBase
+std::atomic<UInt> clockFrame{0};
+std::atomic<ULong> systemBase{0};  // the system clock's ticks when the driver's took it
+
+ULong SystemNanoseconds() {
+  const TimeClock system = SystemClock();
+  const ULong t = system.ticks();
+  return system.frequency == ClockFrequency ? t : ULong(Dbl(t) * Dbl(ClockFrequency) / Dbl(system.frequency));
+}
+
+ULong DriverTicks() {
+  const Dbl step = frameStep.load(std::memory_order_relaxed);
+  const ULong base = clockBase.load(std::memory_order_relaxed);
+  if (step <= 0) return base + (SystemNanoseconds() - systemBase.load(std::memory_order_relaxed));
+  const UInt frames = Time.frame() - clockFrame.load(std::memory_order_relaxed);
+  return base + ULong(std::llround(Dbl(frames) * step * Dbl(ClockFrequency)));
+}
+
+// From this frame on each lasts the step; 0 follows the system's clock.
+void SetFrameStep(Dbl step) {
+  const ULong now = DriverTicks();
+  clockBase.store(now, std::memory_order_relaxed);
+  clockFrame.store(Time.frame(), std::memory_order_relaxed);
+  systemBase.store(SystemNanoseconds(), std::memory_order_relaxed);
+  frameStep.store(step, std::memory_order_relaxed);
+}
+
 std::vector<Step> steps;
 size_t current = 0;
 Int phase = 0;        // how far the current step got
 Int phaseFrames = 0;  // frames since the phase began
-Clock::time_point stepStart;
+Dbl stepStartTime = 0;  // the frame timer's clock at the step's start
 bool started = false;
 long framesSeen = 0;  // frames the driver ran
 std::vector<std::string> history;  // the engine states in the order they ran
+// The guests' visits as the frames see them: since when each guest present has been there, in
+// game hours, and how long each visit that ended lasted.
+struct Visit {
+  UID guest;
+  std::string name;
+  Dbl since = 0, hours = 0;
+};
+std::vector<Visit> visiting, visited;
 
 const struct {
   const State *state;
@@ -250,8 +297,40 @@ bool Aimed(const Step &s, const double *at, Vec2 &point) {
 
 bool GameRuns() { return CurrentState == &GameState::state && !isGameLoading(); }
 
+// A line as messages quote it: a long one only by its start.
+constexpr size_t QuotedLength = 200;
+std::string Quoted(const std::string &line) {
+  if (line.size() <= QuotedLength) return "\"" + line + "\"";
+  return "\"" + line.substr(0, QuotedLength) + "\"... (" + std::to_string(line.size()) + " characters)";
+}
+
+// A guest no longer there ended its visit; one not seen before began one. A load starts afresh.
+void WatchVisits() {
+  if (!GameRuns()) {
+    visiting.clear();
+    return;
+  }
+  const Dbl now = gameClock.totalHours;
+  for (size_t i = 0; i < visiting.size();) {
+    bool there = false;
+    for (Int g = 0; g < Guests.count() && !there; ++g) there = Guests[g].id() == visiting[i].guest;
+    if (there) {
+      ++i;
+      continue;
+    }
+    visiting[i].hours = now - visiting[i].since;
+    visited.push_back(visiting[i]);
+    visiting.erase(visiting.begin() + Long(i));
+  }
+  for (Int g = 0; g < Guests.count(); ++g) {
+    bool known = false;
+    for (const Visit &v : visiting) known = known || v.guest == Guests[g].id();
+    if (!known) visiting.push_back({Guests[g].id(), Platform::ToUtf8(Guests[g].name()()), now, 0});
+  }
+}
+
 [[noreturn]] void Fail(const Step &s, const char *why) {
-  std::string text = "Test drive: \"" + s.line + "\" " + why;
+  std::string text = "Test drive: " + Quoted(s.line) + " " + why;
   WriteLogLine(String(Platform::FromUtf8(text.c_str()).c_str()));
   std::fprintf(stderr, "%s; state %s, mode %d, hour %.3f of day %d\n", text.c_str(), stateName().c_str(),
                int(currentModeId()), double(gameClock.hourOfDay), int(gameClock.day));
@@ -259,9 +338,9 @@ bool GameRuns() { return CurrentState == &GameState::state && !isGameLoading(); 
   std::_Exit(HangExitCode);
 }
 
-bool PastLimit(const Step &s) {
-  return std::chrono::duration<double>(Clock::now() - stepStart).count() > s.limit;
-}
+// On the frame timer's clock, as the game counts its time: on the driver's clock a step that waits
+// passes its limit at the same frame on every machine.
+bool PastLimit(const Step &s) { return Time.now() - stepStartTime > s.limit; }
 
 // A finite number written whole in the word (no NaN, no infinity).
 bool Number(const std::string &word, double &value) {
@@ -282,7 +361,7 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
   for (std::string word; in >> word;) w.push_back(word);
   s.line = line;
   if (w.empty()) {
-    error = "a step that does not read: \"" + line + "\"";
+    error = "a step that does not read: " + Quoted(line);
     return false;
   }
   auto limit = [&](size_t count) {
@@ -376,19 +455,39 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.kind = Kind::Script;
     s.text = line.substr(line.find("script") + 6);
     return true;
+  } else if (op == "clock" && w.size() == 2 && (w[1] == "real" || (Number(w[1], v) && v > 0 && v <= 100000))) {
+    s.kind = Kind::Clock;
+    s.value = w[1] == "real" ? 0 : 1 / v;
+    return true;
+  } else if (op == "seed" && w.size() == 2 && Number(w[1], v) && v >= 0 && v <= 9007199254740992.0 && v == std::floor(v)) {
+    s.kind = Kind::Seed;
+    s.value = v;
+    return true;
+  } else if (op == "draw" && w.size() == 2 && Whole(w[1], v) && v >= 1 && v == std::floor(v)) {
+    s.kind = Kind::Draw;
+    s.number = Int(v);
+    return true;
   } else if (op == "report" && w.size() == 2) {
     s.kind = Kind::Report;
     s.name = w[1];
     return true;
+  } else if (op == "capture" && w.size() == 2) {
+    s.kind = Kind::Capture;
+    s.name = w[1];
+    return true;
+  } else if (op == "open" && limit(3) && WindowOpeners::find(w[1])) {
+    s.kind = Kind::Open;
+    s.name = w[1];
+    return true;
   }
-  error = "a step that does not read: \"" + line + "\"";
+  error = "a step that does not read: " + Quoted(line);
   return false;
 }
 
 void Next() {
   ++current;
   phase = phaseFrames = 0;
-  stepStart = Clock::now();
+  stepStartTime = Time.now();
 }
 
 void NextPhase() {
@@ -437,7 +536,7 @@ bool Run(Step &s) {
     case Kind::WaitHour:
       return GameRuns() && (gameClock.day > s.number || (gameClock.day == s.number && gameClock.hourOfDay >= s.value));
     case Kind::Pause:
-      return std::chrono::duration<double>(Clock::now() - stepStart).count() >= s.value;
+      return Time.now() - stepStartTime >= s.value;
     case Kind::Frames:
       return phaseFrames >= s.number;
     case Kind::Key: {
@@ -546,16 +645,64 @@ bool Run(Step &s) {
       if (!scriptRunner.runSource(script)) Fail(s, "failed as a script");
       return true;
     }
+    case Kind::Clock:
+      SetFrameStep(s.value);
+      return true;
+    case Kind::Seed:
+      seed(ULong(s.value));
+      return true;
+    case Kind::Draw:
+      StateDrawEvery = s.number;
+      return true;
     case Kind::Report: {
       std::ofstream out(s.name, std::ios::binary | std::ios::trunc);
       out << report();
       if (!out) Fail(s, "could not write its file");
       return true;
     }
+    case Kind::Capture:
+      // The main target holds the last whole frame (world, GUI and cursor) until the next draw;
+      // one frame first, so that it shows what the step before did.
+      if (phase == 0) {
+        NextPhase();
+        return false;
+      }
+      if (!Renderer.writeFrame(String(Platform::FromUtf8(s.name.c_str()).c_str()), false))
+        Fail(s, "could not write its picture");
+      return true;
+    case Kind::Open:
+      // The opener acts once it can; the window then has to come on screen.
+      if (phase == 0 && GameRuns() && WindowOpeners::find(s.name)->open()) NextPhase();
+      return phase == 1 && phaseFrames > 1 && WindowOpeners::shows(s.name);
   }
   return true;
 }
 }  // namespace
+
+void install() {
+  Time.setClock(TimeClock{DriverTicks, ClockFrequency, true});
+  seed(FirstSeed);
+  Physics.wholeFrames = true;
+  PathWorld::WaitForTiles = true;
+  pathManager.fixedFrames = true;
+  loading.fixedFrames = true;
+  Game::TheWorld.readAhead = false;
+}
+
+void seed(ULong n) {
+  // The number spread over both halves, so that near numbers give unrelated sequences.
+  auto mix = [](ULong x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+  };
+  const UID key(mix(n), mix(n ^ 0x5851F42D4C957F2Dull));
+  Random.seed(key);
+  UID::seedIds(key.l[0]);
+  Music.random.seed(UID(mix(key.l[0]), mix(key.l[1])));
+  Ambience.random.seed(UID(mix(key.l[1]), mix(key.l[0])));
+}
 
 Bool load(const std::string &text, std::string &error) {
   reset();
@@ -564,15 +711,20 @@ Bool load(const std::string &text, std::string &error) {
   size_t number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
-    size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+    // An editor's byte-order mark before the first line is no part of it.
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     // Blank is what the word splitter takes for blank: every space character, vertical tab
     // and form feed too.
     const char *blank = " \t\r\n\v\f";
-    while (!line.empty() && std::strchr(blank, line.back()) && line.back()) line.pop_back();
     size_t first = line.find_first_not_of(blank);
     if (first == std::string::npos) continue;
     line.erase(0, first);
+    // A script's line is Lua's to its end, where '#' is the length operator.
+    const bool script = line.rfind("script", 0) == 0 && (line.size() == 6 || std::strchr(blank, line[6]));
+    size_t hash = script ? std::string::npos : line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    while (!line.empty() && std::strchr(blank, line.back()) && line.back()) line.pop_back();
+    if (line.empty()) continue;
     Step s{};
     if (!Parse(line, s, error)) {
       error = "line " + std::to_string(number) + ": " + error;
@@ -598,14 +750,12 @@ Bool loadFile(const char *path, std::string &error) {
 void frame() {
   ++framesSeen;
   if (GameRuns() && gameClock.speed) DayTally::frame();
-  // Frames played faster than a loaded machine rebuilds the paths would walk the characters
-  // on the old ones into what was just placed: the steps would play differently by the load.
-  pathManager.waitForRebuild();
+  WatchVisits();
   std::string state = stateName();
   if (history.empty() || history.back() != state) history.push_back(state);
   if (!started) {
     started = true;
-    stepStart = Clock::now();
+      stepStartTime = Time.now();
     // A window system without a desktop never gives the window the focus, and a full-screen
     // game that has none draws nothing.
     PostFocusMessage(true);
@@ -630,6 +780,8 @@ void reset() {
   // The memory goes too: the shut-down counts every block still held.
   std::vector<Step>().swap(steps);
   std::vector<std::string>().swap(history);
+  std::vector<Visit>().swap(visiting);
+  std::vector<Visit>().swap(visited);
   current = 0;
   phase = phaseFrames = 0;
   started = false;
@@ -730,6 +882,14 @@ std::string report() {
   r << "open " << (tavernState.tavernOpen ? 1 : 0) << "\n";
   r << "ring " << Int(interactionRing.isOpen) << " " << interactionRing.entries.count() << "\n";
   r << "speed " << gameClock.speed << " " << Time.speed() << "\n";
+  {
+    // Where the frames and the draws stand: runs that part show it here first.
+    char line[160];
+    std::snprintf(line, sizeof line, "time frame %u game %.9f units %.9f random %016llx %016llx\n", Time.frame(),
+                  Time.gameTime(), double(gameClock.timeUnits), static_cast<unsigned long long>(Random.s0),
+                  static_cast<unsigned long long>(Random.s1));
+    r << line;
+  }
   for (Int i = 0; i < GameObjects.count(); ++i) {
     GameObject &g = GameObjects[i];
     if (g.inGroup(u"resources")) continue;
@@ -765,7 +925,8 @@ std::string report() {
     Flt ground;
     const bool hit = GroundHit(p.x, p.z, ground);
     char at[128];
-    std::snprintf(at, sizeof at, "%.3f %.3f %.3f ground %s", double(p.x), double(p.y), double(p.z),
+    // Enough digits that two runs that part show it at once.
+    std::snprintf(at, sizeof at, "%.6f %.6f %.6f ground %s", double(p.x), double(p.y), double(p.z),
                   hit ? std::to_string(ground).c_str() : "none");
     r << "character " << kind << " " << at << "\n";
   };
@@ -776,7 +937,6 @@ std::string report() {
   r << "guests " << Guests.count() << "\n";
   r << "workers " << Workers.count() << "\n";
   r << "visits " << statistics.guestVisits.sumOfLast(-1) << "\n";
-  r << "income " << tavernState.totalIncome << "\n";
   Int byStatus[6] = {};
   for (Int i = 0; i < orderList.count(); ++i) {
     const Int s = orderList[i].status;
@@ -808,27 +968,55 @@ std::string report() {
         << (s.reason.is() ? Platform::ToUtf8(s.reason()) : std::string("-")) << "\n";
     }
   r << "satisfied " << statistics.guestsHappy.sumOfLast(-1) << "\n";
+  {
+    // The visits that ended since the game began (or was loaded), in game hours: their mean,
+    // then each with its guest and its start.
+    Dbl sum = 0;
+    for (const Visit &v : visited) sum += v.hours;
+    char line[160];
+    std::snprintf(line, sizeof line, "visited %d mean %.4f\n", int(visited.size()),
+                  visited.empty() ? 0.0 : sum / Dbl(visited.size()));
+    r << line;
+    for (const Visit &v : visited) {
+      std::snprintf(line, sizeof line, "visit %.4f from %.4f ", v.hours, v.since);
+      r << line << v.name << "\n";
+    }
+  }
   for (Int i = Max(0, notificationMessages.entries.count() - 10); i < notificationMessages.entries.count(); ++i)
     r << "note " << Platform::ToUtf8(notificationMessages.entries[i].text()) << "\n";
-  // The book: each day's income over its categories, and the sum of every day's.
-  {
+  // What the save keeps of the money and the guests: the books of income and of costs, each
+  // day's sum over its categories and the sum of every day's; the portions sold of each recipe;
+  // each social group's visits, happy leavers and income. The running total of income is not
+  // saved, so it is not here.
+  auto book = [&](const Map<Int, Statistic> &categories, const char *dayLine, const char *sumLine) {
     Int days = 0;
-    for (Int i = 0; i < statistics.income.count(); ++i) days = Max(days, statistics.income[i].values.count());
+    for (Int i = 0; i < categories.count(); ++i) days = Max(days, categories[i].values.count());
     double all = 0;
     for (Int d = 0; d < days; ++d) {
       double sum = 0;
-      for (Int i = 0; i < statistics.income.count(); ++i) {
-        const Memc<Flt> &v = statistics.income[i].values;
+      for (Int i = 0; i < categories.count(); ++i) {
+        const Memc<Flt> &v = categories[i].values;
         if (d < v.count()) sum += v[d];
       }
       char line[64];
-      std::snprintf(line, sizeof line, "daybook %d %.0f\n", int(d + 1), sum);
+      std::snprintf(line, sizeof line, "%s %d %.0f\n", dayLine, int(d + 1), sum);
       r << line;
       all += sum;
     }
     char line[64];
-    std::snprintf(line, sizeof line, "book %.0f\n", all);
+    std::snprintf(line, sizeof line, "%s %.0f\n", sumLine, all);
     r << line;
+  };
+  book(statistics.income, "daybook", "book");
+  book(statistics.costs, "daycost", "costs");
+  for (Int i = 0; i < statistics.recipeSales.count(); ++i)
+    if (const Int sold = statistics.recipeSales[i].sumOfLast(-1))
+      r << "sold " << Platform::ToUtf8(statistics.recipeSales.key(i)()) << " " << sold << "\n";
+  for (Int i = 0; i < statistics.visitsByGroup.count(); ++i) {
+    const String &group = statistics.visitsByGroup.key(i);
+    const Statistic *happy = statistics.happyByGroup.find(group), *paid = statistics.incomeByGroup.find(group);
+    r << "group " << Platform::ToUtf8(group()) << " visits " << statistics.visitsByGroup[i].sumOfLast(-1) << " happy "
+      << (happy ? happy->sumOfLast(-1) : 0) << " income " << (paid ? paid->sumOfLast(-1) : 0) << "\n";
   }
   // The characters and how far the lowest stands above the ground under it (negative: below).
   {

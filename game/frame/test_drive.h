@@ -5,13 +5,15 @@
 // queue, run script lines and write what the game holds into report files. A wait that passes
 // its limit is a hang: the program ends at once with exit code 3.
 //
-// The steps ('#' starts a comment; a limit is in seconds of real time):
+// The steps ('#' starts a comment, but in a script step it is Lua's; a limit is in seconds on the
+// frame timer's clock, which under the driver is the driver's own, so a wait passes its limit at
+// the same frame on every machine):
 //   wait state <State> <limit>                     the named engine state runs
 //   wait mode <id> <limit>                         a game state runs, loaded, in that mode
 //   wait shown <Window> <element> <kind> <limit>   the element of that window is on screen, its
 //                                                  centre inside the window
 //   wait hour <day> <hour> <limit>                 the game clock reached the hour of the day
-//   pause <seconds>                                nothing, for that long
+//   pause <seconds>                                nothing, for that long on the frame timer
 //   frames <count>                                 nothing, for that many frames
 //   key <KeyName>                                  the key pushed, then released a frame later
 //   key <KeyName>+<KeyName>                        the second key pushed while the first is
@@ -44,12 +46,30 @@
 //   wheel <notches>                                the mouse wheel turned by that many notches
 //                                                  where the cursor is (positive: away)
 //   script <line...>                               the rest of the line run as a script
+//   clock <frames a second>                        each frame from here on lasts that long on
+//                                                  the driver's clock (60 a second at the start),
+//                                                  however long the machine takes over it
+//   clock real                                     the frames from here on last as long as the
+//                                                  machine takes (the system's clock)
+//   seed <n>                                       every generator of the game seeded from the
+//                                                  number (1 at the start)
+//   draw <n>                                       the world and the windows drawn one frame in n
+//                                                  (1 at the start); the game goes on alike
 //   report <file>                                  the game's state written to the file, with
 //                                                  the engine states run so far in order, where
 //                                                  each character stands, the guests that came
-//                                                  and were served, the book of income by day
-//                                                  and the lowest character above the ground,
-//                                                  and the day's tally (game/frame/day_tally.h)
+//                                                  and were served, what the save keeps of the
+//                                                  statistics (the books of income and costs
+//                                                  by day, the recipes sold, the social
+//                                                  groups' visits), the lowest character
+//                                                  above the ground and the day's tally
+//                                                  (game/frame/day_tally.h)
+//   capture <file>                                 the frame as the player sees it (world, windows
+//                                                  and cursor) written as a picture, PNG by the
+//                                                  name's extension
+//   open <Window> <limit>                          the window opened as the game opens it, on the first
+//                                                  thing of the game it can show (game/frame/
+//                                                  window_openers.h), and waited for on screen
 #include <string>
 
 #include "engine/core/types.h"
@@ -58,7 +78,16 @@ namespace TestDrive {
 // The exit code of a wait past its limit and of a step that cannot run.
 constexpr int HangExitCode = 3;
 
-// Reads the steps; false, with the line that does not read in `error`, and no steps then.
+// The game made to repeat itself under the driver, before the engine starts: the frame timer on
+// the driver's clock, every generator on the first seed, the physics' steps and the background
+// work's results taken in at fixed points of the frames. For the executable and the sessions in
+// a test's process that drive the game.
+void install();
+// Every generator of the game seeded from the number: the same draws in the same order repeat.
+void seed(Ko::ULong n);
+
+// Reads the steps; false, with the line that does not read in `error` (only its start when it
+// is long), and no steps then.
 Ko::Bool load(const std::string &text, std::string &error);
 // The file read and loaded; false when it does not open or a line does not read.
 Ko::Bool loadFile(const char *path, std::string &error);

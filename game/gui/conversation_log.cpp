@@ -28,7 +28,10 @@ ChatMessages &ChatMessages::setup() {
   return *this;
 }
 
-void ChatMessages::detach() { GuiObj::clear(); }
+void ChatMessages::detach() {
+  GuiObj::clear();
+  style = TextStyle();
+}
 
 Region *ChatMessages::region() const {
   GuiObj *p = parent();

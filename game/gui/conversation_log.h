@@ -31,7 +31,8 @@ class ChatMessages : public Ko::GuiCustom {
 
   // Made a custom object without a parent, with the log's own copy of the log style.
   ChatMessages &setup();
-  // Lets go of its Region (before the window's controls go); the entries stay.
+  // Lets go of its Region (before the window's controls go) and of its style's font; the
+  // entries stay.
   void detach();
   // The line's text in the current language with the conversation's replacements.
   void addLineEntry(const DialogueLine &line);

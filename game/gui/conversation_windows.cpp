@@ -50,10 +50,11 @@ void RunScript(const String &key) {
   if (Script *s = scenario.scripts.find(key)) s->run();
 }
 
-// Lua source run once as its own record.
-void RunSource(const String &source) {
+// Lua source run once as its own record, named by the key in the log.
+void RunSource(const String &source, const String &key) {
   if (!source.is()) return;
   Script temporary;
+  temporary.key = key;
   temporary.source = String8(source);
   scriptRunner.runSource(temporary);
 }
@@ -69,11 +70,11 @@ const GuiCallback AnswerCallbacks[ConversationWindow::Answers] = {AnswerPressed<
                                                                  AnswerPressed<3>, AnswerPressed<4>};
 
 // The tip's two windows to the answer's left edge, just below the mouse, and its script run.
-void ShowTip(GuiObj &button, const String &script) {
+void ShowTip(GuiObj &button, const String &script, const String &key) {
   const Vec2 at(button.screenRect().min.x, Mouse.position.y - 0.02f);
   for (const Char *name : {u"w1", u"w2"})
     if (GuiObj *w = guiTip.find(name, GO_WINDOW)) w->moveLeftTopTo(at);
-  RunSource(script);
+  RunSource(script, key);
 }
 }  // namespace
 
@@ -163,7 +164,7 @@ void ConversationWindow::refresh() {
     b.setText(String(u"[") + (k + 1) + u"]   " + text);
     b.disabled(false);
     answerTipScripts[k] = a->tipScript;
-    if (!eventStyle_) RunSource(a->tipScript);
+    if (!eventStyle_) RunSource(a->tipScript, a->key);
     GuiImage &icon = get<GuiImage>(IconName(k), GO_IMAGE);
     if (!a->answers.count()) icon.image = AssetIds::Image::conversation_end;
     if (CacheRef<Image> info = Picture(a->infoIconKey); info.is()) icon.image = info;
@@ -206,7 +207,7 @@ void ConversationWindow::update() {
     const Bool overButton = !moved && hoverTime > TipDelay && GUI.litObject == &b;
     const Bool overIcon = GUI.litObject == find(IconName(i), GO_IMAGE);
     if (overButton || overIcon) {
-      ShowTip(b, answerTipScripts[i]);
+      ShowTip(b, answerTipScripts[i], i < answerKeys.count() ? answerKeys[i] : String());
       hovered = true;
     }
   }

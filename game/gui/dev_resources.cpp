@@ -66,8 +66,9 @@ void drawObjectGroupTip(const Vec2 &cursor, const String &group, Bool skipSpecia
   Memc<ObjectGroupTipIcon> icons;
   objectGroupTipIcons(cursor, group, skipSpecial, icons);
   if (!icons.count()) return;
-  static CacheRef<Image> frame;
-  if (!frame.is()) acquireOptional(frame, AssetIds::Image::objectGroupTip_frame);
+  // Looked up for each tip, not kept: the image cache may be emptied while the game runs on.
+  CacheRef<Image> frame;
+  acquireOptional(frame, AssetIds::Image::objectGroupTip_frame);
   for (const ObjectGroupTipIcon &t : icons) {
     if (frame.is()) frame->draw(Color(255, 255, 255, 200), Color(0, 0, 0, 0), t.square);
     if (t.icon.is()) t.icon->draw(t.square);

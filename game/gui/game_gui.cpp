@@ -168,7 +168,13 @@ const LayoutStep LayoutSteps[] = {
     {W::GUI_Guest, Own},
     {W::GUI_Warehouse, Own},
     {W::GUI_LocationTrade, Own},
-    {W::GUI_MainMenu, [](GameWindow &w) { PlaceAt(*w.window, {u"right", GO_IMAGE, 1, -1, 0}); }},
+    // The shade behind the buttons hugs the left edge too, as the game menu's does: on a narrow
+    // screen it would reach past it.
+    {W::GUI_MainMenu,
+     [](GameWindow &w) {
+       PlaceAt(*w.window, {u"gradient", GO_IMAGE, 0, 0, 0});
+       PlaceAt(*w.window, {u"right", GO_IMAGE, 1, -1, 0});
+     }},
     {W::GUI_GameMenu,
      [](GameWindow &w) {
        PlaceAt(*w.window, {u"gradient", GO_IMAGE, 0, 0, 0});
@@ -573,6 +579,7 @@ void FillBuiltWindows() {
   bankWindow.setTexts = [](GuiObjs &w) { As<GUI_Bank>(w).setTexts(); };
   bankWindow.update = [](GuiObjs &w) { As<GUI_Bank>(w).update(); };
   bankWindow.open = [](GuiObjs &w) { As<GUI_Bank>(w).showPanel(); };
+  bankWindow.release = [](GuiObjs &w) { As<GUI_Bank>(w).locationKey.free(); };
   // The place's description and market, the recipes of a good, the summary panel, the map's
   // layer switches and the market research windows.
   GameWindow &about = gameWindow(W::GUI_LocationAbout);
@@ -605,7 +612,9 @@ void FillBuiltWindows() {
   innMenu.create = [](GuiObjs &w) { As<GUI_InnMenu>(w).create(); };
   innMenu.update = [](GuiObjs &w) { As<GUI_InnMenu>(w).update(); };
   innMenu.release = [](GuiObjs &w) { As<GUI_InnMenu>(w).release(); };
-  gameWindow(W::GUI_RecipeName).create = [](GuiObjs &w) { As<GUI_RecipeName>(w).create(); };
+  GameWindow &recipeName = gameWindow(W::GUI_RecipeName);
+  recipeName.create = [](GuiObjs &w) { As<GUI_RecipeName>(w).create(); };
+  recipeName.release = [](GuiObjs &w) { As<GUI_RecipeName>(w).recipeKey.free(); };
   // The notification panel, the quest windows and the tip pages.
   GameWindow &notes = gameWindow(W::GUI_Notifications);
   notes.create = [](GuiObjs &w) { As<GUI_Notifications>(w).create(); };
@@ -707,6 +716,56 @@ void GameGui::update() {
         continue;
     }
     if (w.update) w.update(*w.window);
+  }
+  place();
+}
+
+namespace {
+// The windows laid out against the screen's edges by their own layout, whatever their size.
+const W EdgeWindows[] = {W::GUI_Hud, W::GUI_SideMenu, W::GUI_Notifications, W::GUI_MainMenu, W::GUI_GameMenu,
+                         W::GUI_EndGameMenu, W::GUI_Credits};
+
+Bool TopLevel(const GuiObj &o) { return !o.parent() || o.parent()->kind == GO_DESKTOP; }
+}  // namespace
+
+void GameGui::place() {
+  if (!created) return;
+  const Rect screen(-D.half.x, -D.half.y, D.half.x, D.half.y);
+  for (Int i = 0; i < GameWindowCount; ++i) {
+    GameWindow &w = gameWindows[i];
+    if (!w.created) continue;
+    GuiObjs &objs = *w.window;
+    Rect all;
+    Bool any = false;
+    for (const GuiObjs::Entry &e : objs.entries)
+      if (GuiObj *o = objs.objectByIndex(e.kind, e.index, -1))
+        if (TopLevel(*o) && o->visible) {
+          all = any ? Rect(Min(all.min.x, o->rect_.min.x), Min(all.min.y, o->rect_.min.y), Max(all.max.x, o->rect_.max.x),
+                           Max(all.max.y, o->rect_.max.y))
+                    : o->rect_;
+          any = true;
+        }
+    const Bool risen = any && !w.shown;
+    w.shown = any;
+    if (!any) continue;
+    // Opened now: its windows come to the front in the file's order, each within its level.
+    if (risen)
+      for (const GuiObjs::Entry &e : objs.entries)
+        if (GuiObj *o = objs.objectByIndex(e.kind, e.index, -1))
+          if (TopLevel(*o) && o->visible && o->kind == GO_WINDOW && o->parent()) o->parent()->bringToFront(*o);
+    Bool edge = false;
+    for (W id : EdgeWindows) edge |= Int(id) == i;
+    if (edge) continue;
+    // The top and left edges stay on the screen before the others: there the window begins.
+    Vec2 move;
+    if (all.max.x > screen.max.x) move.x = screen.max.x - all.max.x;
+    if (all.min.x + move.x < screen.min.x) move.x = screen.min.x - all.min.x;
+    if (all.min.y < screen.min.y) move.y = screen.min.y - all.min.y;
+    if (all.max.y + move.y > screen.max.y) move.y = screen.max.y - all.max.y;
+    if (move.x == 0 && move.y == 0) continue;
+    for (const GuiObjs::Entry &e : objs.entries)
+      if (GuiObj *o = objs.objectByIndex(e.kind, e.index, -1))
+        if (TopLevel(*o)) o->move(move);
   }
 }
 

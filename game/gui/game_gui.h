@@ -35,6 +35,7 @@ struct GameWindow {
   Ko::Bool (*isOpen)(Ko::GuiObjs &window) = nullptr;  // the card windows' test of being open
   GameWindowOp release = nullptr;  // before its controls go at shut-down
   Ko::Byte created = 0;            // its create ran
+  Ko::Byte shown = 0;              // something of it showed at the last placing pass
 };
 // Indexed by GameWindowId.
 extern GameWindow gameWindows[GameWindowCount];
@@ -63,6 +64,10 @@ class GameGui {
   void create(GameWindowId id);
   void setTexts();
   void update();
+  // Every window that came on screen since the last pass stands in front of those shown before
+  // it, and every management window lies inside the screen, moved whole where it reaches past
+  // an edge. The game state's update runs it after the windows' own, the menu state's too.
+  void place();
   void draw();
   void hideAll();
   // Nothing before createAll.

@@ -68,7 +68,8 @@ void GUI_Guest::create() {
   const ListColumn needColumns[] = {
       ListColumn(MEMBER_IMAGE_REF, offsetof(ListElm, image), sizeof(CacheRef<Image>), 0.15f, String(u"Icon")),
   };
-  list.create().setColumns(needColumns, 1, false);
+  // Icons side by side: a heading over them would stand over the first alone.
+  list.create().setColumns(needColumns, 1, true);
   get(u"n", GO_REGION).add(list);
   list.setTooltipMember(Int(offsetof(ListElm, text)));
   list.setImageColorMember(Int(offsetof(ListElm, colour)));

@@ -2,6 +2,7 @@
 
 #include "content/asset_ids.h"
 #include "engine/app/application.h"
+#include "engine/app/keyboard.h"
 #include "engine/core/path.h"
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/text.h"
@@ -57,6 +58,8 @@ Bool Visible(GuiObjs &w, const Char *name) {
   return o && o->visible;
 }
 
+constexpr Byte KeyEscape = 27;
+
 void OpenSaveLoad(Int saveMode) {
   guiOptions.hide();
   guiSaveLoad.show();
@@ -77,7 +80,7 @@ void GUI_MainMenu::create() {
   if (GUI.desktop) GUI.desktop->addObjs(*this);
   auto bind = [&](const Char *name, GuiCallback f) { get<Button>(name, GO_BUTTON).func(f, this); };
   bind(u"Campaign", [](void *) {
-    HidePages(OPTIONS | SANDBOX | SCENARIOS | MEDIA | PANEL);
+    HidePages(OPTIONS | SANDBOX | SCENARIOS | MEDIA | PANEL | SAVE_LOAD);
     if (campaignIntro) campaignIntro->set(0.3f);
   });
   bind(u"Sandbox", [](void *) {
@@ -87,7 +90,7 @@ void GUI_MainMenu::create() {
       guiAlert.show(Lang(u"basic.recom"_tk), GUI_Alert::CLOSE_ONLY, true);
       return;
     }
-    HidePages(OPTIONS | SCENARIOS | MEDIA | PANEL);
+    HidePages(OPTIONS | SCENARIOS | MEDIA | PANEL | SAVE_LOAD);
     guiSandboxSetup.open();
   });
   bind(u"Scenarios", [](void *) {
@@ -112,11 +115,11 @@ void GUI_MainMenu::create() {
     guiOptions.open();
   });
   bind(u"media", [](void *) {
-    HidePages(OPTIONS | SANDBOX | SCENARIOS | PANEL);
+    HidePages(OPTIONS | SANDBOX | SCENARIOS | PANEL | SAVE_LOAD);
     guiMedia.show();
   });
   bind(u"credits", [](void *) {
-    HidePages(OPTIONS | SANDBOX | SCENARIOS | MEDIA);
+    HidePages(OPTIONS | SANDBOX | SCENARIOS | MEDIA | SAVE_LOAD);
     guiCredits.open();
   });
   bind(u"exit", [](void *) { ExitState.set(); });
@@ -142,6 +145,18 @@ void GUI_MainMenu::setTexts() {
 }
 
 void GUI_MainMenu::update() {
+  // Escape closes what the menu opened, the message box before the page under it.
+  if (Keyboard.bp(KeyEscape)) {
+    Keyboard.eat(KeyEscape);
+    if (Visible(guiAlert, u"bg")) {
+      guiAlert.hide();
+    } else {
+      // The options are written when they close; closed already, there is nothing to write.
+      unsigned pages = SANDBOX | SCENARIOS | MEDIA | PANEL | SAVE_LOAD;
+      if (Visible(guiOptions, u"options")) pages |= OPTIONS;
+      HidePages(pages);
+    }
+  }
   if (Visible(guiMedia, u"bg")) guiMedia.update();
   if (Visible(guiMenuPanel, u"bg")) guiMenuPanel.update();
   if (Visible(guiSandboxSetup, u"bg")) guiSandboxSetup.update();
@@ -155,7 +170,10 @@ void GUI_MainMenu::openFromMenuState() {
   gameGui.create(GameWindowId::GUI_StartingItems);
 }
 
-void GUI_MainMenu::updateFromMenuState() { guiMainMenu.update(); }
+void GUI_MainMenu::updateFromMenuState() {
+  guiMainMenu.update();
+  gameGui.place();
+}
 
 void GUI_MainMenu::closeFromMenuState() {
   guiMainMenu.hide();

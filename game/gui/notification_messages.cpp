@@ -148,6 +148,12 @@ NotificationMessages &NotificationMessages::setup() {
   return *this;
 }
 
+void NotificationMessages::release() {
+  GuiObj::clear();
+  textStyle = nullptr;
+  style = TextStyle();
+}
+
 Region *NotificationMessages::region() const {
   GuiObj *p = parent();
   return p && p->kind == GO_REGION ? static_cast<Region *>(p) : nullptr;

@@ -94,8 +94,9 @@ void GUI_Notifications::slide(Flt dt) {
 void GUI_Notifications::update() { slide(Flt(Time.step())); }
 
 void GUI_Notifications::release() {
-  // The list control outlives the window's controls: it lets go of its region first.
-  notificationMessages.GuiObj::clear();
+  // The list control outlives the window's controls: it lets go of its region and its style's
+  // font first.
+  notificationMessages.release();
 }
 
 // The tip pages.

@@ -308,8 +308,9 @@ void GUI_QuestAdventurer::findOnMap() {
 void GUI_QuestAdventurer::release() {
   adventurers.clear();
   quests.clear();
-  adventurerRows.clear();
-  questShown.clear();
+  // Their memory goes too: the shut-down counts every block still held.
+  adventurerRows.freeAll();
+  questShown.freeAll();
   questsPanel = adventurerPanel = nullptr;
 }
 

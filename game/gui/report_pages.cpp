@@ -194,8 +194,9 @@ void GUI_NewDayPage3::show() {
 void GUI_NewDayPage3::release() {
   resourceList.clear();
   recipeList.clear();
-  resourceRows.clear();
-  recipeRows.clear();
+  // Their memory goes too: the shut-down counts every block still held.
+  resourceRows.freeAll();
+  recipeRows.freeAll();
 }
 
 // Page 4 ---------------------------------------------------------------------------------------
@@ -318,7 +319,7 @@ void GUI_NewDayPage4::show() {
 
 void GUI_NewDayPage4::release() {
   list.clear();
-  rows.clear();
+  rows.freeAll();
   if (GuiImage *shown = find<GuiImage>(u"chart", GO_IMAGE)) shown->image.clear();
   series = nullptr;
   text.clear();

@@ -51,7 +51,8 @@ void GUI_SaveLoad::create() {
 
   const ListColumn columns[] = {
       ListColumn(MEMBER_STRING, offsetof(SaveLoadElement, name), sizeof(String), 0.85f, Lang(u"listbasic.altname"_tk)),
-      ListColumn(MEMBER_DATE_TIME, offsetof(SaveLoadElement, time), sizeof(DateTime), 0.4f, Lang(u"listbasic.date"_tk)),
+      // Wide enough for a whole date and time in the game's font.
+      ListColumn(MEMBER_DATE_TIME, offsetof(SaveLoadElement, time), sizeof(DateTime), 0.6f, Lang(u"listbasic.date"_tk)),
   };
   list.create().setColumns(columns, 2, true);
   list.elmHeight(0.22f);
@@ -86,6 +87,8 @@ void GUI_SaveLoad::refresh() {
   list.sortBy(1, 1);
   list.setData(saveList.saves);
   get<Button>(u"remove", GO_BUTTON).setText(Lang(u"basic.remove"_tk));
+  // The file leaves the close button blank; a blank button says nothing to a player.
+  get<Button>(u"close", GO_BUTTON).setText(Lang(u"gui.close"_tk));
 }
 
 SaveLoadElement *GUI_SaveLoad::selected() {

@@ -158,8 +158,13 @@ void GUI_SendWorker::send(void *window) {
 
 void GUI_SendWorker::release() {
   list.clear();
-  rows.clear();
-  shown.clear();
+  // Their memory goes too: the shut-down counts every block still held.
+  rows.freeAll();
+  shown.freeAll();
+  for (String &t : texts) t.free();
+  errand.free();
+  filter.free();
+  target = nullptr;
 }
 
 // The send-to-physician window -----------------------------------------------------------------
@@ -221,6 +226,8 @@ void GUI_SendToPhysician::send(void *window) {
 
 void GUI_SendToPhysician::release() {
   list.clear();
-  rows.clear();
-  shown.clear();
+  rows.freeAll();
+  shown.freeAll();
+  text.free();
+  target = nullptr;
 }

@@ -165,6 +165,9 @@ void PersuasionMinigameCardsState_Selected::advance() { persuasionCards.setState
 
 void PersuasionMinigameCardsState_Score::enter() {
   PersuasionCardsGame &g = persuasionCards;
+  // The floats of an earlier score stop: their texts may have gone with its window, and this
+  // score starts only those of the skills it played.
+  for (GuiFloatingText &f : floats) f.active = 0;
   traitIndex = g.traitIndex;
   won = g.won();
   startTime = Time.now();

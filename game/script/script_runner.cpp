@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/memc.h"
 #include "game/script/lua_state.h"
 #include "game/script/script_records.h"
 
@@ -58,6 +59,14 @@ void BudgetHook(lua_State *L, lua_Debug *) {
   luaL_error(L, "script ran past %d instructions", int(ScriptInstructionBudget));
 }
 
+// The problem lines written in the current outermost run.
+Ko::Memc<Ko::String> logged_lines;
+ULong logged_run = 0;
+
+// A reason of any length, from a script's error() for one, takes a line of its own at most.
+constexpr Int kReasonLength = 200;
+constexpr Int kSourceLabelLength = 40;
+
 // A state left this full after a failed run's garbage is collected would fail every later
 // script; it is made afresh instead.
 constexpr Long kKeptMemory = ScriptMemoryCeiling / 2;
@@ -79,6 +88,33 @@ Bool ScriptWork(Long instructions) {
 }
 
 ULong ScriptRunNumber() { return run_number; }
+
+Ko::String ScriptLabel(const Script &script) {
+  if (script.key.is()) return script.key;
+  if (script.name.is()) return script.name;
+  // A record of no name, such as a condition: the first line of its source, cut short.
+  Ko::String8 start;
+  const Ko::Char8 *source = script.source();
+  Int n = 0;
+  while (n < script.source.length() && source[n] != '\n' && source[n] != '\r' && n < kSourceLabelLength) ++n;
+  start.appendRaw(source, n);
+  Ko::String label = Ko::String(u"\"") + Ko::String(start);
+  if (n < script.source.length()) label += u"...";
+  return label + u"\"";
+}
+
+void LogScriptProblem(const Ko::String &line) {
+  if (run_depth > 0) {
+    if (logged_run != run_number) {
+      logged_run = run_number;
+      logged_lines.clear();
+    }
+    for (Int i = 0; i < logged_lines.count(); ++i)
+      if (Ko::Equal(logged_lines[i], line, true)) return;
+    logged_lines.add(line);
+  }
+  Ko::WriteLogLine(line);
+}
 
 ScriptRunner::ScriptRunner() : state_(NewScriptState()) {}
 
@@ -178,7 +214,9 @@ Bool ScriptRunner::failed(Script &script, Int top, Int status) {
   } else {
     script.error = StackText(state_, -1);
   }
-  Ko::WriteLogLine(Ko::String(u"Script failed: ") + script.key);
+  Ko::String8 reason = script.error;
+  if (reason.length() > kReasonLength) reason.truncate(kReasonLength).appendRaw("...", 3);
+  LogScriptProblem(Ko::String(u"Script failed: ") + ScriptLabel(script) + u": " + Ko::String(reason));
   lua_settop(state_, top);
   if (status == LUA_ERRMEM && run_depth == 0) {
     // What the script kept in globals stays; when that alone nears the ceiling, the state goes.

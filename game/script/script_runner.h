@@ -18,6 +18,11 @@ constexpr Ko::Long ScriptInstructionBudget = 100000000;
 Ko::Bool ScriptWork(Ko::Long instructions);
 // Counts the outermost runs so far; a run's number holds until the next one starts.
 Ko::ULong ScriptRunNumber();
+// What a log line calls the record: its key, else its name, else the start of its source.
+Ko::String ScriptLabel(const Script &script);
+// A failure or refusal line for the log, written once a run: the same line again within the
+// outermost run that wrote it is left out. Outside a run every line is written.
+void LogScriptProblem(const Ko::String &line);
 
 class ScriptRunner {
  public:
@@ -39,8 +44,8 @@ class ScriptRunner {
   // record as it was and logs nothing.
   void compile(Script &script);
   // Runs the chunk. Only a chunk that cannot be loaded falls back to the source; a chunk that
-  // fails while running is not run again: the error is kept and logged once, and the next run
-  // compiles afresh.
+  // fails while running is not run again: the error is kept and logged once, with the script's
+  // key and the reason, and the next run compiles afresh.
   Ko::Bool runCompiled(Script &script);
   // Compiles the source and runs it.
   Ko::Bool runSource(Script &script);

@@ -133,7 +133,7 @@ void Advert::hire(const TownCrier &offer, Location &location) {
 Bool Advert::update() {
   timer -= gameClock.frameHours;
   if (timer >= 0) return true;
-  timer = interval;
+  restartCountdown(timer, interval);
   const String group = WantedGroup(crier);
   Location *place = scenario.localMap.findLocation(locationKey);
   Memc<String> free;

@@ -172,8 +172,11 @@ std::string Steps(bool game) {
          "script GameSpeed(0)\n"
          "frames 30\n"
          "report game.txt\n"
+         // The day's frames drawn one in ten, as nothing looks at them until the next report.
+         "draw 10\n"
          "script GameSpeed(4)\n"
          "wait hour 2 7 600\n"
+         "draw 1\n"
          "frames 30\n"
          "script GameSpeed(0)\n"
          "frames 10\n"
@@ -355,9 +358,13 @@ TEST_F(BootSequence, WithTheClockStoppedAQuickLoadGivesBackTheQuickSave) {
   ASSERT_TRUE(loaded.read) << run->why();
   // The gold changed between the save and the load, so the load is what brings it back.
   EXPECT_EQ(changed.number("gold"), saved.number("gold") + 777);
+  EXPECT_EQ(changed.number("book"), saved.number("book") + 777);
   EXPECT_EQ(loaded["gold"], saved["gold"]);
   EXPECT_EQ(loaded["day"], saved["day"]);
   EXPECT_NEAR(loaded.number("hour"), saved.number("hour"), 1e-3);
+  // The statistics the save keeps come back with it: the books and the guests' visits.
+  for (const char *name : {"book", "daybook", "costs", "daycost", "visits", "satisfied"})
+    EXPECT_EQ(loaded[name], saved[name]) << name;
 }
 
 TEST_F(BootSequence, OnTheWorldMapF7LoadsTheQuickSaveToo) {
@@ -368,6 +375,7 @@ TEST_F(BootSequence, OnTheWorldMapF7LoadsTheQuickSaveToo) {
   EXPECT_EQ(map.number("gold"), saved.number("gold") + 333);
   EXPECT_EQ(loaded["mode"], "1");
   EXPECT_EQ(loaded["gold"], saved["gold"]);
+  EXPECT_EQ(loaded["book"], saved["book"]);
   EXPECT_NEAR(loaded.number("hour"), saved.number("hour"), 1e-3);
 }
 

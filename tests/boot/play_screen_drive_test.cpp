@@ -11,29 +11,18 @@
 #include <string>
 
 #include "support/driven_game.h"
+#include "support/sandbox_steps.h"
 #include "support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using Play::ReadFile;
 
-const char kSteps[] =
+const std::string kSteps = std::string(
     "press Space until MenuState 120\n"
-    "wait shown GUI_MainMenu Sandbox 1 60\n"
-    // A first start recommends the campaign once.
-    "click GUI_MainMenu Sandbox 1 30\n"
-    "click GUI_Alert yes 1 30\n"
-    "frames 10\n"
-    "click GUI_MainMenu Sandbox 1 30\n"
-    "click GUI_SandboxSetup bs3 1 30\n"
-    "wait state GameState 60\n"
-    "wait mode 1 300\n"
+    "wait shown GUI_MainMenu Sandbox 1 60\n") +
+    Play::kMenuToSandbox +
     // The HUD's task button opens the task panel.
     "click GUI_Hud openTasks 1 30\n"
     "wait shown GUI_Hud task 19 30\n"
@@ -55,7 +44,7 @@ const char kSteps[] =
     "wait state ExitState 60\n";
 
 // The game run in the folder on the steps; its exit status.
-int RunGame(const Ko::Test::TempFolder &folder, const char *steps) {
+int RunGame(const Ko::Test::TempFolder &folder, const std::string &steps) {
   std::ofstream(folder.path("steps.txt")) << steps;
   return Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK);
 }
@@ -70,16 +59,10 @@ std::string Value(const std::string &report, const std::string &name) {
 
 // Floors laid by a click and a drag on the plot's ground, a room's worth of play, and the game
 // left by its menu: the program ends with 0, and the log has no missing look or ground.
-const char kBuildSteps[] =
+const std::string kBuildSteps = std::string(
     "press Space until MenuState 120\n"
-    "wait shown GUI_MainMenu Sandbox 1 60\n"
-    "click GUI_MainMenu Sandbox 1 30\n"
-    "click GUI_Alert yes 1 30\n"
-    "frames 10\n"
-    "click GUI_MainMenu Sandbox 1 30\n"
-    "click GUI_SandboxSetup bs3 1 30\n"
-    "wait state GameState 60\n"
-    "wait mode 1 300\n"
+    "wait shown GUI_MainMenu Sandbox 1 60\n") +
+    Play::kMenuToSandbox +
     "frames 10\n"
     "report before.txt\n"
     "click GUI_SideMenu build 1 30\n"

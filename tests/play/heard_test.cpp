@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "engine/io/pak_set.h"
 #include "engine/sound/sound_stream.h"
 #include "support/driven_game.h"
+#include "support/sandbox_steps.h"
 #include "support/fft.h"
 #include "support/temp_folder.h"
 
@@ -31,12 +31,7 @@ constexpr int Rate = 48000, Channels = 2;
 // Correlated at a sixth of the rate, enough for a song's melody and bass.
 constexpr int Step = 6, LowRate = Rate / Step;
 
-std::string ReadFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using Play::ReadFile;
 
 struct Level {
   double rms = 0, peak = 0;
@@ -117,17 +112,13 @@ TEST(Heard, TheMenuAndAnHourOfAnOpenTavernAtTheFirstStartsVolumes) {
   Ko::Test::TempFolder folder("ko_heard_");
   // To the menu, 20 seconds of it, then a new sandbox opened at twice the speed for an hour,
   // which the quest's fanfare marks at its start and its end.
-  const char *steps =
+  // On the system's clock: the device mixes in real time, and the seconds heard are the game's.
+  const std::string steps = std::string(
+      "clock real\n"
       "press Space until MenuState 120\n"
       "wait shown GUI_MainMenu Sandbox 1 60\n"
-      "pause 21\n"
-      "click GUI_MainMenu Sandbox 1 30\n"
-      "click GUI_Alert yes 1 30\n"
-      "frames 10\n"
-      "click GUI_MainMenu Sandbox 1 30\n"
-      "click GUI_SandboxSetup bs3 1 30\n"
-      "wait state GameState 60\n"
-      "wait mode 1 300\n"
+      "pause 21\n") +
+      Play::kMenuToSandbox +
       "click GUI_Hud openClose 1 30\n"
       "click GUI_Hud speedUp 1 30\n"
       "wait hour 1 9 300\n"

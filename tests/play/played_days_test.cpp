@@ -72,15 +72,16 @@ TEST_P(PlayedDays, TheTavernSellsToItsGuestsAllDay) {
   const Tavern &t = GetParam();
   const std::string setUp = t.file ? PlayedDay::Steps(t.file) : t.snapOff ? PlayedDay::SetUp() : SnapAsItComes();
   ASSERT_FALSE(setUp.empty());
-  const std::string steps = setUp + PlayedDay::OpenAndShop() +
+  // Drawn one frame in ten, as the sandbox day is: the same game, in less time.
+  const std::string steps = "draw 10\n" + setUp + PlayedDay::OpenAndShop() +
                             "wait hour 1 19 1800\nreport evening.txt\nwait hour 2 0 1800\nreport day.txt\n"
                             "key Escape\nclick GUI_GameMenu exit 1 30\nwait shown GUI_Alert yes 1 30\n"
                             "click GUI_Alert yes 1 30\nwait state ExitState 60\n";
   Ko::Test::TempFolder folder("ko_days_");
   { std::ofstream(folder.path("steps.txt"), std::ios::binary) << steps; }
   const int status = Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK);
-  ASSERT_EQ(status, 0) << Play::ReadText(folder.path("err.txt"));
-  const std::string day = Play::ReadText(folder.path("day.txt"));
+  ASSERT_EQ(status, 0) << Play::ReadFile(folder.path("err.txt"));
+  const std::string day = Play::ReadFile(folder.path("day.txt"));
   ASSERT_FALSE(day.empty());
   ASSERT_EQ(Number(day, "day"), 2) << "midnight was not passed";
 
@@ -107,7 +108,7 @@ TEST_P(PlayedDays, TheTavernSellsToItsGuestsAllDay) {
   std::printf("[ %s ] entered %.0f, sat %.0f, ordered %d (%d with the goods in stock), served %d (%d of those), open %d, "
               "drinks %.0f, mugs %.0f, income %.0f, book %.0f, left %zu; longest still while walking: %s\n",
               t.name, Number(day, "entered"), Number(day, "tally seated"), ordered, inStock, served, servedInStock, open,
-              drinks, mugs, Number(day, "income"), Number(day, "book"), leavers.size(),
+              drinks, mugs, Number(day, "tally income"), Number(day, "book"), leavers.size(),
               still.empty() ? "-" : still[0].c_str());
   for (const std::string &f : failures) std::printf("  failed: %s\n", f.c_str());
 
@@ -122,7 +123,7 @@ TEST_P(PlayedDays, TheTavernSellsToItsGuestsAllDay) {
   EXPECT_LE(std::atof(still[0].c_str()), 1.0) << still[0];
   EXPECT_FALSE(leavers.empty());
   EXPECT_TRUE(noReason.empty()) << noReason.size() << " guests left without a reason, the first: " << noReason[0];
-  EXPECT_EQ(Number(day, "income"), Number(day, "book"));
+  EXPECT_EQ(Number(day, "tally income"), Number(day, "book"));
 }
 
 std::string NameOf(const ::testing::TestParamInfo<Tavern> &info) { return info.param.name; }

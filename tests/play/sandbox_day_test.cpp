@@ -1,16 +1,24 @@
 // A sandbox day played in the real executable by its step file, as a player plays it with mouse
 // and keys: a room built, furnished and staffed, the menu priced, the tavern open to midnight,
-// the game saved and left by its menu; then the save loaded by a second run, which must report
-// what the first one saved.
+// the game saved and left by its menu, drawn one frame in ten; the same day again beside busy
+// processes, and its morning drawn every frame, which must report the same game; then the save
+// loaded by another run, which must report what the first one saved.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/driven_game.h"
 #include "support/temp_folder.h"
@@ -18,18 +26,62 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using Play::ReadFile;
 
-// The game run in the folder on the step file; its exit status.
-int RunGame(const Ko::Test::TempFolder &folder, const char *steps) {
-  fs::copy_file(steps, folder.path("steps.txt"), fs::copy_options::overwrite_existing);
+// The game run in the folder on the steps; its exit status.
+int RunSteps(const Ko::Test::TempFolder &folder, const std::string &steps) {
+  std::ofstream(folder.path("steps.txt"), std::ios::binary) << steps;
   return Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK);
 }
+
+// The game run in the folder on the step file, after the lines given first; its exit status.
+int RunGame(const Ko::Test::TempFolder &folder, const char *steps, const std::string &first = std::string()) {
+  return RunSteps(folder, first + ReadFile(steps));
+}
+
+// The day's reports, in the order the step file writes them; the first kMorning of them by noon.
+const char *const kReports[] = {"start.txt", "room.txt",   "furnished.txt", "hired.txt", "menu.txt", "ring.txt",
+                                "ringClosed.txt", "shopped.txt", "open.txt", "noon.txt", "day.txt", "saved.txt"};
+constexpr int kMorning = 10;
+
+// The day's steps to the noon report, then the game left by its menu.
+std::string MorningSteps() {
+  std::istringstream in(ReadFile(KO_STEPS_DIR "/sandbox_day.steps"));
+  std::string steps;
+  for (std::string line; std::getline(in, line);) {
+    steps += line + "\n";
+    if (line == "report noon.txt")
+      return steps + "key Escape\nclick GUI_GameMenu exit 1 30\nwait shown GUI_Alert yes 1 30\nclick GUI_Alert yes 1 30\n"
+                     "wait state ExitState 60\n";
+  }
+  return std::string();
+}
+
+// Processes that spin, one on each of so many processors, beside the game while they live, as a
+// loaded machine's do.
+class BusyProcesses {
+ public:
+  explicit BusyProcesses(int count) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        volatile unsigned long spin = 0;
+        for (;;) {
+          spin = spin + 1;
+        }
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  ~BusyProcesses() {
+    for (pid_t pid : pids_) kill(pid, SIGKILL);
+    for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+  }
+  size_t count() const { return pids_.size(); }
+
+ private:
+  std::vector<pid_t> pids_;
+};
 
 // The "name value" lines of a report.
 std::map<std::string, std::string> Values(const std::string &report) {
@@ -40,6 +92,15 @@ std::map<std::string, std::string> Values(const std::string &report) {
     if (space != std::string::npos && !v.count(line.substr(0, space))) v[line.substr(0, space)] = line.substr(space + 1);
   }
   return v;
+}
+
+// The report's lines of a kind, in their order.
+std::vector<std::string> Lines(const std::string &report, const std::string &kind) {
+  std::vector<std::string> found;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(kind + " ", 0) == 0) found.push_back(line);
+  return found;
 }
 
 double Number(const std::map<std::string, std::string> &v, const char *name) {
@@ -66,9 +127,35 @@ constexpr double kLeastEntered = 10;
 // test holds a third of them.
 constexpr double kLeastServed = 3;
 
+// Under the sanitizers, whose frames cost several times more, the day is played once: its
+// repeats show that the game repeats itself, which the plain build shows.
+#ifdef KO_SANITIZED
+constexpr bool kRepeats = false;
+#else
+constexpr bool kRepeats = true;
+#endif
+
 TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
-  Ko::Test::TempFolder played("ko_day_");
-  const int status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps");
+  // The day is drawn one frame in ten, played twice after each other, the second time beside busy
+  // processes on every processor. Drawn every frame, a frame costs some times more: beside them,
+  // the same day drawn every frame is played to its noon report.
+  Ko::Test::TempFolder played("ko_day_"), loaded_machine("ko_busy_"), morning("ko_morning_");
+  int status = -1, loadedStatus = -1, morningStatus = -1;
+  size_t busyCount = 0;
+  const std::string morningSteps = MorningSteps();
+  ASSERT_FALSE(morningSteps.empty()) << "the day's step file has no noon report";
+  if (kRepeats) {
+    std::thread drawnEveryFrame([&] { morningStatus = RunSteps(morning, morningSteps); });
+    status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps", "draw 10\n");
+    {
+      BusyProcesses busy(15);
+      busyCount = busy.count();
+      loadedStatus = RunGame(loaded_machine, KO_STEPS_DIR "/sandbox_day.steps", "draw 10\n");
+    }
+    drawnEveryFrame.join();
+  } else {
+    status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps", "draw 10\n");
+  }
   ASSERT_EQ(status, 0) << ReadFile(played.path("err.txt"));
   const auto menu = Values(ReadFile(played.path("menu.txt")));
   const std::string shoppedText = ReadFile(played.path("shopped.txt"));
@@ -96,20 +183,46 @@ TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
   EXPECT_EQ(day.count("caravans") ? day.at("caravans") : "<none>", "0 0");
 
   auto field = [&](const char *name) { return day.count(name) ? day.at(name) : std::string("-"); };
-  std::printf("entered %s, served %s, income %s, book %s, characters %s, lowest %s\n", field("entered").c_str(),
-              field("served").c_str(), field("income").c_str(), field("book").c_str(), field("characters").c_str(),
+  std::printf("entered %s, served %s, book %s, costs %s, characters %s, lowest %s\n", field("entered").c_str(),
+              field("served").c_str(), field("book").c_str(), field("costs").c_str(), field("characters").c_str(),
               field("lowest").c_str());
   // Midnight was passed: day 2 runs.
   EXPECT_EQ(Number(day, "day"), 2);
   EXPECT_GE(Number(day, "entered"), kLeastEntered);
   EXPECT_GE(Number(day, "served"), kLeastServed);
   EXPECT_GE(Number(day, "entered"), Number(day, "served"));
-  // Whatever came in stands in the book, to the piece.
-  EXPECT_EQ(Number(day, "income"), Number(day, "book"));
+  // The served guests paid into the book, and the day's building and furniture stand in the costs.
+  EXPECT_GT(Number(day, "book"), 0);
+  EXPECT_GT(Number(day, "costs"), 0);
   // Every character stands on the ground or above it.
   EXPECT_GT(Number(day, "characters"), 0);
   EXPECT_GE(Number(day, "lowest"), -0.05);
   ExpectCleanLog(played.path("log.txt"));
+
+  // Alone, beside busy processes and drawn every frame: the game goes the same, report for report,
+  // to the last digit of every position.
+  if (kRepeats) {
+    ASSERT_EQ(busyCount, 15u);
+    ASSERT_EQ(loadedStatus, 0) << ReadFile(loaded_machine.path("err.txt"));
+    ASSERT_EQ(morningStatus, 0) << ReadFile(morning.path("err.txt"));
+    auto hash = [](const std::string &text) {
+      unsigned long long h = 14695981039346656037ull;
+      for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+      return h;
+    };
+    std::printf("midnight's report %016llx, beside busy processes %016llx; noon's %016llx, drawn every frame %016llx\n",
+                hash(ReadFile(played.path("day.txt"))), hash(ReadFile(loaded_machine.path("day.txt"))),
+                hash(ReadFile(played.path("noon.txt"))), hash(ReadFile(morning.path("noon.txt"))));
+    for (int i = 0; i < int(std::size(kReports)); ++i) {
+      const char *report = kReports[i];
+      const std::string alone = ReadFile(played.path(report));
+      EXPECT_FALSE(alone.empty()) << report;
+      EXPECT_TRUE(alone == ReadFile(loaded_machine.path(report))) << report << " differs beside the busy processes";
+      if (i < kMorning) {
+        EXPECT_TRUE(alone == ReadFile(morning.path(report))) << report << " differs drawn every frame";
+      }
+    }
+  }
 
   // The save alone, without the day's autosave, in a second folder, loaded from the main menu.
   Ko::Test::TempFolder loaded("ko_load_");
@@ -124,10 +237,16 @@ TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
   ASSERT_EQ(saves, 1);
   const int again = RunGame(loaded, KO_STEPS_DIR "/sandbox_day_load.steps");
   ASSERT_EQ(again, 0) << ReadFile(loaded.path("err.txt"));
-  const auto back = Values(ReadFile(loaded.path("loaded.txt")));
-  // The running income is the run's own sum and starts at 0 with each start; the book is saved.
-  for (const char *name : {"day", "entered", "served", "book", "daybook", "gold"})
-    EXPECT_EQ(back.count(name) ? back.at(name) : "<none>", saved.at(name)) << name;
+  const std::string backText = ReadFile(loaded.path("loaded.txt")), savedText = ReadFile(played.path("saved.txt"));
+  const auto back = Values(backText);
+  // What the save keeps comes back: the day, the gold, the guests and the statistics, the books
+  // of income and costs day by day, the portions sold and the groups' visits among them.
+  for (const char *name : {"day", "entered", "served", "satisfied", "book", "costs", "gold"})
+    EXPECT_EQ(back.count(name) ? back.at(name) : "<none>", saved.count(name) ? saved.at(name) : "<none>") << name;
+  for (const char *kind : {"daybook", "daycost", "sold", "group"}) {
+    EXPECT_FALSE(Lines(savedText, kind).empty()) << kind;
+    EXPECT_EQ(Lines(backText, kind), Lines(savedText, kind)) << kind;
+  }
   EXPECT_EQ(Number(back, "lowest") >= -0.05, true);
   ExpectCleanLog(loaded.path("log.txt"));
 }

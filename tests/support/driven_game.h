@@ -9,9 +9,8 @@
 #include "support/temp_folder.h"
 
 namespace Play {
-// A file the game wrote, whole; empty when it is not there.
-std::string ReadText(const std::filesystem::path &path);
-
+// The file's bytes; empty when it does not open.
+std::string ReadFile(const std::filesystem::path &path);
 // The game's exit status, -1 when it did not exit. `env` adds variables of its own after the
 // null devices' ("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=...", a later one winning).
 int RunDriven(const Ko::Test::TempFolder &folder, const char *program, const char *archive,

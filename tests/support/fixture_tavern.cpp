@@ -7,6 +7,7 @@
 #include "game/ai/virtual_target.h"
 #include "game/characters/portal.h"
 #include "game/base/game_clock.h"
+#include "game/base/world_overlays.h"
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
@@ -33,6 +34,8 @@ void EmptyTavern() {
   tavernState.openPortals.clear();
   Portals.clear();
   tavernState.roomServices.clear();
+  // What the characters showed over the world goes with them, with the images it held.
+  freeOverlays();
 }
 }  // namespace
 
@@ -48,6 +51,8 @@ FixtureTavern::FixtureTavern() {
   if (!roomTypeCatalogue.count()) buildRoomTypeCatalogue();
   if (!serviceCatalogue.count()) buildServiceCatalogue();
   buildActionRegistry();
+  // A shut-down an earlier test ran lets go of the task kinds' keys: the tavern's work posts them.
+  buildTaskRegistry();
   ChrAssets::MakeSkeleton(skeleton_);
 }
 

@@ -34,6 +34,16 @@ void PrintLogTail(const fs::path &log, std::size_t lines) {
   std::fprintf(stderr, "play: the log's last %zu lines:\n", tail.size());
   for (const std::string &line : tail) std::fprintf(stderr, "  %s\n", line.c_str());
 }
+
+// A link where the folder shares the file system with the build, a copy elsewhere: a sanitizer
+// build's program and archive are a third of a GB, and several runs play at once. Both are
+// only read while the game plays.
+bool PlaceFile(const fs::path &from, const fs::path &to, std::error_code &ec) {
+  fs::create_hard_link(from, to, ec);
+  if (!ec) return true;
+  ec.clear();
+  return fs::copy_file(from, to, ec);
+}
 }  // namespace
 
 int RunInOwnFolder(int argc, char **argv, const char *archive, const std::string &logFolder,
@@ -41,14 +51,13 @@ int RunInOwnFolder(int argc, char **argv, const char *archive, const std::string
   Ko::Test::TempFolder folder("ko_play_");
   std::error_code ec;
   fs::create_directories(folder.path("Bin"));
-  fs::copy_file("/proc/self/exe", folder.path("game"), ec);
-  if (ec) {
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || !PlaceFile(self, folder.path("game"), ec)) {
     std::fprintf(stderr, "play: cannot copy the program: %s\n", ec.message().c_str());
     return 2;
   }
   fs::permissions(folder.path("game"), fs::perms::owner_all, fs::perm_options::add);
-  fs::copy_file(archive, folder.path("Bin/Project.pak"), ec);
-  if (ec) {
+  if (!PlaceFile(archive, folder.path("Bin/Project.pak"), ec)) {
     std::fprintf(stderr, "play: cannot copy the archive %s: %s\n", archive, ec.message().c_str());
     return 2;
   }

@@ -1,10 +1,13 @@
 #include "support/play_session.h"
 
+#include "support/sandbox_steps.h"
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/app/application.h"
+#include "engine/app/state.h"
 #include "engine/core/memory.h"
-#include "game/base/path_manager.h"
 #include "game/frame/start_up.h"
 #include "game/frame/test_drive.h"
 
@@ -13,12 +16,13 @@ namespace {
 bool one_game = false;
 }
 
-Session::Session() {
+Session::Session(bool driven) {
   if (one_game) {
     // The engine's globals hold one run: a second start in this process would see the first's.
     std::abort();
   }
   one_game = true;
+  if (driven) TestDrive::install();
   InstallStartUp();
   static char name[] = "quellmarsh";
   static char *argv[] = {name, nullptr};
@@ -34,12 +38,7 @@ Session::~Session() {
   Ko::MainEnd();
 }
 
-bool Session::frame() {
-  // As the driver's frames do: a path rebuild runs on a thread at the machine's pace, and frames
-  // played past it on a loaded machine walk the characters on the old paths into what was built.
-  pathManager.waitForRebuild();
-  return Ko::MainApp.turn();
-}
+bool Session::frame() { return Ko::MainApp.turn(); }
 
 bool Session::frames(int count) {
   for (int i = 0; i < count; ++i)
@@ -48,11 +47,17 @@ bool Session::frames(int count) {
 }
 
 bool Session::until(const std::function<bool()> &done, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (done()) return true;
-    if (!frame()) return false;
+  // Nothing looks at the pictures of a wait, which may be long: one frame in ten is drawn, and the
+  // game goes on as it would drawn.
+  const Ko::Int drawn = Ko::StateDrawEvery;
+  Ko::StateDrawEvery = std::max<Ko::Int>(drawn, 10);
+  bool ended = false;
+  for (int i = 0; i < maxFrames && !ended; ++i) {
+    if (done()) break;
+    ended = !frame();
   }
-  return done();
+  Ko::StateDrawEvery = drawn;
+  return !ended && done();
 }
 
 bool Session::steps(const std::string &text, std::string *error) {
@@ -85,17 +90,7 @@ bool Session::toMenu() {
 }
 
 bool Session::startSandbox() {
-  return steps(
-      // A first start recommends the campaign once.
-      "click GUI_MainMenu Sandbox 1 30\n"
-      "wait shown GUI_Alert yes 1 30\n"
-      "click GUI_Alert yes 1 30\n"
-      "frames 10\n"
-      "click GUI_MainMenu Sandbox 1 30\n"
-      "click GUI_SandboxSetup bs3 1 30\n"
-      "wait state GameState 60\n"
-      "wait mode 1 300\n"
-      "frames 2\n");
+  return steps(std::string(Play::kMenuToSandbox) + "frames 2\n");
 }
 
 std::string Folder() {

@@ -10,18 +10,20 @@
 namespace Play {
 class Session {
  public:
-  // The start-up as the executable runs it; `started()` tells whether create succeeded.
-  Session();
+  // The start-up as the executable runs it; `started()` tells whether create succeeded. Driven,
+  // the game repeats itself as the executable's driven runs do (game/frame/test_drive.h); a
+  // bench that times real frames takes the system's clock instead.
+  explicit Session(bool driven = true);
   // The shut-down as the executable ends (without its count of blocks left: see the source).
   ~Session();
   Session(const Session &) = delete;
   Session &operator=(const Session &) = delete;
 
   bool started() const { return started_; }
-  // One turn of the main loop, once a running path rebuild has built its areas; false once the
-  // program quits.
+  // One turn of the main loop; false once the program quits.
   bool frame();
-  // Frames until the condition holds; false when it did not within the count.
+  // Frames until the condition holds, one in ten of them drawn; false when it did not within the
+  // count.
   bool frames(int count);
   bool until(const std::function<bool()> &done, int maxFrames);
   // The driver's steps (game/frame/test_drive.h), played to their end, one frame each turn. A

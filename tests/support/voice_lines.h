@@ -14,11 +14,21 @@ class VoiceLines {
  public:
   static constexpr Flt Unasked = -5;
   using Line = std::pair<std::string, Int>;
-  ~VoiceLines() { stop(); }
+  ~VoiceLines() { forget(); }
+
+  // The bank as listen() found it: one it defined goes, one it found is freed to play again.
+  void forget() {
+    if (defined_) soundBank.freeAll();
+    else stop();
+    defined_ = false;
+  }
 
   // The bank's own lines (defined when it has none), all marked unasked, nothing heard.
   void listen() {
-    if (!soundBank.count()) soundBank.defineVoiceLines();
+    if (!soundBank.count()) {
+      soundBank.defineVoiceLines();
+      defined_ = true;
+    }
     clear();
   }
   void clear() {
@@ -42,5 +52,6 @@ class VoiceLines {
     for (Int i = 0; i < soundBank.count(); ++i) soundBank[i].cooldown = Unasked;
   }
   std::vector<Line> lines_;
+  bool defined_ = false;
 };
 }  // namespace Ko::Test

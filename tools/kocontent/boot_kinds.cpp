@@ -20,6 +20,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/save_game.h"
 #include "tools/kocontent/animals.h"
+#include "tools/kocontent/images.h"
 #include "tools/kocontent/motions.h"
 #include "tools/kocontent/null_device.h"
 #include "tools/kocontent/world_map.h"
@@ -467,12 +468,52 @@ bool ReadWorld(const std::vector<FolderFile> &files, std::string &reason) {
 // Videos ------------------------------------------------------------------------------------------
 namespace {
 constexpr int ClipWidth = 64, ClipHeight = 36, ClipFps = 10;
-}
+// The title scene's clip, drawn at a size the decoder's 16-pixel blocks hold whole.
+constexpr int TitleWidth = 320, TitleHeight = 176;
 
-// One clip under every id until films exist; the archive stores it once.
+// The canvas as a 4:2:0 frame in the full-range BT.601 colours the engine's player decodes.
+TheoraWriter::YuvFrame FrameOf(Canvas &c) {
+  TheoraWriter::YuvFrame f;
+  f.w = c.w, f.h = c.h;
+  f.y.resize(size_t(f.w) * f.h);
+  f.u.resize(size_t(f.cw()) * f.ch());
+  f.v.resize(size_t(f.cw()) * f.ch());
+  auto clamp = [](float v) { return uint8_t(std::min(std::max(v + 0.5f, 0.0f), 255.0f)); };
+  for (int y = 0; y < f.h; ++y)
+    for (int x = 0; x < f.w; ++x) {
+      const uint8_t *p = c.at(x, y);
+      f.y[size_t(y) * f.w + x] = clamp(0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]);
+    }
+  for (int y = 0; y < f.ch(); ++y)
+    for (int x = 0; x < f.cw(); ++x) {
+      float r = 0, g = 0, b = 0;
+      for (int k = 0; k < 4; ++k) {
+        const uint8_t *p = c.at(std::min(2 * x + k % 2, f.w - 1), std::min(2 * y + k / 2, f.h - 1));
+        r += p[0] / 4.0f, g += p[1] / 4.0f, b += p[2] / 4.0f;
+      }
+      f.u[size_t(y) * f.cw() + x] = clamp(128 - 0.168736f * r - 0.331264f * g + 0.5f * b);
+      f.v[size_t(y) * f.cw() + x] = clamp(128 + 0.5f * r - 0.418688f * g - 0.081312f * b);
+    }
+  return f;
+}
+}  // namespace
+
+// One clip under every id until films exist, the archive storing it once; a video described
+// with `look=title` holds the title screen's scene instead, for the main menu.
 bool WriteVideo(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
-  std::string &made = b.made["Video clip"];
-  if (made.empty()) {
+  const DescField *look = b.descriptionOf(e).field("look");
+  const bool title = look && look->values.size() == 1 && look->values[0] == "title";
+  if (look && !title) {
+    error = b.where(e) + "look: a video's look is \"title\"";
+    return false;
+  }
+  std::string &made = b.made[title ? "Video title" : "Video clip"];
+  if (made.empty() && title) {
+    Canvas scene = DrawTitleScene(TitleWidth, TitleHeight);
+    const std::vector<TheoraWriter::YuvFrame> frames(ClipFps, FrameOf(scene));
+    const std::vector<uint8_t> clip = TheoraWriter::EncodeTheora(frames, TitleWidth, TitleHeight, 0, 0, ClipFps);
+    made.assign(clip.begin(), clip.end());
+  } else if (made.empty()) {
     // Coded frames are whole blocks of 16; the picture is their top 36 rows. A dark brown.
     const int coded_h = (ClipHeight + 15) / 16 * 16;
     std::vector<TheoraWriter::YuvFrame> frames(ClipFps, TheoraWriter::SolidFrame(ClipWidth, coded_h, 60, 118, 140));
@@ -490,7 +531,8 @@ bool ReadVideo(const std::string &payload, std::string &reason) {
   {
     File f(payload.data(), Int(payload.size()));
     Video video;
-    ok = video.create(f) && video.width == ClipWidth && video.height == ClipHeight;
+    ok = video.create(f) && ((video.width == ClipWidth && video.height == ClipHeight) ||
+                             (video.width == TitleWidth && video.height == TitleHeight));
   }
   if (!ok) reason = "the video reader refuses it";
   return ok;

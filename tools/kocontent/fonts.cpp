@@ -46,10 +46,12 @@ std::string BuildStyle(StyleLook look, const UID &font) {
   s.color = Color(255, 255, 255, 255);
   s.selection = Color(51, 153, 255, 64);
   s.align = Vec2(0, 0);
-  s.spacing = 0;
+  // Pair spacing brings facing ink together; the spacing keeps a little air between them, so that
+  // "ll" reads as two letters at small sizes too.
+  s.spacing = 0.05f;
   s.lineSpacing = 1;
   switch (look) {
-    case StyleLook::Title: s.size = Vec2(0.08f, 0.08f); s.color = Color(255, 236, 200, 255); break;
+    case StyleLook::Title: s.size = Vec2(0.07f, 0.07f); s.color = Color(255, 236, 200, 255); break;
     case StyleLook::Small: s.size = Vec2(0.035f, 0.035f); break;
     default: s.size = Vec2(0.05f, 0.05f); break;
   }
@@ -61,8 +63,9 @@ std::string BuildStyle(StyleLook look, const UID &font) {
 namespace {
 // The skin record with its pieces named: panel images and panels by their ids, in the name form
 // where a section stores names and the compact form where it stores ids.
-AssetBytes SkinWithPanels(const GuiSkin &s, const UID &font, const UID &textStyle, const UID &listStyle,
-                          const SkinPanels &p) {
+AssetBytes SkinWithPanels(const GuiSkin &s, const UID &font, const SkinStyles &styles, const SkinPanels &p) {
+  auto orText = [&](const UID &id) { return id.valid() ? id : styles.text; };
+  const UID text = styles.text, list = orText(styles.list), title = orText(styles.title), tip = orText(styles.tip);
   AssetBytes out;
   PutMagic(out, "GSKN", 1);
   auto name = [&](const UID &id) {
@@ -75,7 +78,7 @@ AssetBytes SkinWithPanels(const GuiSkin &s, const UID &font, const UID &textStyl
     for (const Color &c : {b.normalColor, b.pushedColor, b.disabledColor, b.pushedDisabledColor}) PutColor(out, c);
     PutF(out, b.textSize), PutF(out, b.textMargin);
     for (const UID &id : images) name(id);
-    name(UID());  // the text style
+    name(text);
   };
   auto buttonImage = [&](const GuiSkin::ButtonImage &b, const UID (&images)[4]) {
     PutVarint(out, 0);
@@ -84,28 +87,30 @@ AssetBytes SkinWithPanels(const GuiSkin &s, const UID &font, const UID &textStyl
     name(UID());
   };
   const UID none[4];
-  // Buttons keep their colours white: the panel images carry the states.
+  // Buttons keep their colours white: the panel images carry the states. Their words stand about
+  // half the button's height, as the menus' labels do, so that a word of a narrow button fits.
   GuiSkin::Button plain = s.button;
   plain.normalColor = plain.pushedColor = plain.disabledColor = plain.pushedDisabledColor = Color(255, 255, 255, 255);
+  plain.textSize = 0.55f;
   GuiSkin::ButtonImage plainImage;
   static_cast<GuiSkin::Button &>(plainImage) = plain;
   const UID scrollKnob[4] = {p.slideKnob, p.slideKnob, p.slideKnob, p.slideKnob};
   const UID scrollArrow[4] = {p.slideArrow, p.slideArrow, p.slideArrow, p.slideArrow};
   for (const Color &c : {s.baseColor, s.borderColor, s.mouseHighlightColor, s.keyboardHighlightColor}) PutColor(out, c);
-  PutId(out, font), PutId(out, textStyle);
+  PutId(out, font), PutId(out, text);
   button(plain, p.button);
   PutVarint(out, 0), PutColor(out, s.checkbox.normalColor), PutColor(out, s.checkbox.disabledColor);
   name(p.check[0]), name(p.check[1]), name(p.check[2]);
   PutVarint(out, 0), buttonImage(plainImage, p.button);  // combo box
   for (const GuiSkin::Desc *d : {&s.desc, &s.imm}) {
     PutVarint(out, 0), PutColor(out, d->color), PutF(out, d->margin);
-    name(UID());  // text style, then the panel
+    name(d == &s.desc ? tip : text);  // the text style, then the panel
     name(d == &s.desc ? p.desc : UID());
   }
   PutVarint(out, 1);
   for (const Color &c : {Color(255, 255, 255, 255), Color(255, 255, 255, 255), Color(255, 255, 255, 255)}) PutColor(out, c);
   PutId(out, p.list[0]), PutId(out, p.list[1]), PutId(out, p.list[2]);
-  PutId(out, listStyle);
+  PutId(out, list);
   PutId(out, UID());  // the image
   button(plain, p.button);
   PutVarint(out, 1);
@@ -114,11 +119,12 @@ AssetBytes SkinWithPanels(const GuiSkin &s, const UID &font, const UID &textStyl
   PutId(out, UID()), PutId(out, UID()), PutId(out, UID());
   PutVarint(out, 0), PutColor(out, s.menubar.color), PutColor(out, s.menubar.highlightColor);
   PutF(out, s.menubar.barHeight), PutF(out, s.menubar.factor0), PutF(out, s.menubar.factor1);
-  name(p.button[0]), name(UID()), name(UID());
+  name(p.button[0]), name(UID()), name(text);
   PutVarint(out, 0), PutByte(out, s.progress.mode), PutColor(out, s.progress.color0), PutColor(out, s.progress.color1);
-  PutF(out, s.progress.factor), name(p.progress[0]), name(p.progress[1]), name(UID());
+  PutF(out, s.progress.factor), name(p.progress[0]), name(p.progress[1]), name(text);
   PutVarint(out, 0), buttonImage(plainImage, p.button);  // property
-  PutVarint(out, 0), PutColor(out, s.region.color), name(UID()), buttonImage(plainImage, none);
+  // A region is a dark wash over the window's wood, under which light words read.
+  PutVarint(out, 0), PutColor(out, Color(30, 20, 12, 150)), name(UID()), buttonImage(plainImage, none);
   PutVarint(out, 0), PutColor(out, s.slidebar.color), name(p.slideBack);
   buttonImage(plainImage, scrollArrow), buttonImage(plainImage, scrollKnob), buttonImage(plainImage, scrollArrow);
   PutVarint(out, 0), PutByte(out, s.slider.mode);
@@ -126,30 +132,29 @@ AssetBytes SkinWithPanels(const GuiSkin &s, const UID &font, const UID &textStyl
   PutF(out, s.slider.value), name(p.slider[0]), name(p.slider[1]), name(p.slider[2]);
   PutVarint(out, 0);
   for (int k = 0; k < 10; ++k) button(plain, p.tab);
-  PutVarint(out, 0), name(UID());  // text
+  PutVarint(out, 0), name(text);  // the labels' section
   PutVarint(out, 3);
   for (const Color &c : s.textline.colors) PutColor(out, c);
   PutF(out, s.textline.factor);
-  PutId(out, p.textline[0]), PutId(out, p.textline[1]), PutId(out, UID()), PutId(out, UID());
+  PutId(out, p.textline[0]), PutId(out, p.textline[1]), PutId(out, text), PutId(out, UID());
   buttonImage(plainImage, p.button);
   PutVarint(out, 1), PutColor(out, s.window.normalColor), PutColor(out, s.window.activeColor);
   PutF(out, s.window.textSize), PutF(out, s.window.textMargin);
   PutF(out, s.window.buttonOffset.x), PutF(out, s.window.buttonOffset.y);
   for (const UID &id : p.window) PutId(out, id);
-  PutId(out, UID()), PutId(out, UID());  // the title styles
+  PutId(out, title), PutId(out, title);
   for (int k = 0; k < 3; ++k) buttonImage(plainImage, p.button);
   return out;
 }
 }  // namespace
 
-std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &textStyle, const UID &listStyle,
-                      const SkinPanels *panels) {
+std::string BuildSkin(const SkinColours &colours, const UID &font, const SkinStyles &styles, const SkinPanels *panels) {
   GuiSkin skin;
   skin.baseColor = colours.base;
   skin.borderColor = colours.border;
   skin.mouseHighlightColor = colours.mouseHighlight;
   skin.keyboardHighlightColor = colours.keyboardHighlight;
-  if (panels) return AsString(SkinWithPanels(skin, font, textStyle, listStyle, *panels));
-  return AsString(SkinFile(skin, font, textStyle, listStyle));
+  if (panels) return AsString(SkinWithPanels(skin, font, styles, *panels));
+  return AsString(SkinFile(skin, font, styles.text, styles.list));
 }
 }  // namespace Ko::Tool

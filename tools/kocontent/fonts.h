@@ -30,10 +30,15 @@ struct SkinColours {
   Color keyboardHighlight = Color(86, 157, 229, 255);
 };
 struct SkinPanels;
+// The text styles a skin names: its own, which every section that draws a text takes unless
+// one below names another; the lists' cells, the window titles and the tooltips.
+struct SkinStyles {
+  UID text, list, title, tip;
+};
 // A "GSKN" file of version 1: the colours, the font and text style, every section at the
 // toolkit's defaults, and the panels and panel images of `panels` where it names them (every
-// control flat without).
-// `listStyle`: the lists' cell text style; zero: the skin's own.
-std::string BuildSkin(const SkinColours &colours, const UID &font, const UID &textStyle, const UID &listStyle = UID(),
+// control flat without). With panels, every section that draws a text names its text style:
+// a control whose section names none draws no words.
+std::string BuildSkin(const SkinColours &colours, const UID &font, const SkinStyles &styles,
                       const SkinPanels *panels = nullptr);
 }  // namespace Ko::Tool

@@ -143,6 +143,9 @@ void LookSize(ImageLook look, int &w, int &h) {
     case ImageLook::Picture: w = 256, h = 144; break;
     case ImageLook::Cursor: w = h = 32; break;
     case ImageLook::Sun: w = h = 64; break;
+    case ImageLook::ShadeLeft:
+    case ImageLook::ShadeRight: w = 64, h = 16; break;
+    case ImageLook::Ring: w = h = 64; break;
     default: w = h = 16; break;
   }
 }
@@ -169,6 +172,77 @@ Canvas DrawPicture(int w, int h) {
   }
   const int text = std::clamp(h / 6, 8, 128);
   if (w >= 2 * text) DrawText(c, GameName, text, w / 2, h / 2);
+  return c;
+}
+
+Canvas DrawShade(int w, int h, bool fromLeft) {
+  Canvas c(w, h);
+  for (int x = 0; x < w; ++x) {
+    const float t = w > 1 ? float(fromLeft ? x : w - 1 - x) / float(w - 1) : 0;
+    // From the left, whole over the first third, where the menu's buttons stand; from the right
+    // a lighter frame of the edge. Both fall away smoothly.
+    const float dense = fromLeft ? 0.35f : 0.15f, most = fromLeft ? 1.0f : 0.7f;
+    const float u = t < dense ? 0 : (t - dense) / (1 - dense);
+    const float a = most * (1 - u) * (1 - u) * (1 + 2 * u);
+    for (int y = 0; y < h; ++y) c.set(x, y, 24, 16, 10, Clamp8(a * 255));
+  }
+  return c;
+}
+
+Canvas DrawRing(int w, int h) {
+  Canvas c(w, h);
+  const float cx = w / 2.0f, cy = h / 2.0f, outer = std::min(w, h) / 2.0f - 0.5f, inner = outer * 0.78f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+      const float cover = std::clamp(std::min(outer - d, d - inner) + 0.5f, 0.0f, 1.0f);
+      if (cover <= 0) continue;
+      // Lit from the top left: the ring's upper half a little lighter.
+      const float light = 0.85f + 0.3f * ((cy - (y + 0.5f)) / outer - (cx - (x + 0.5f)) / outer) * 0.25f;
+      c.set(x, y, Clamp8(150 * light), Clamp8(100 * light), Clamp8(55 * light), Clamp8(cover * 255));
+    }
+  return c;
+}
+
+Canvas DrawTitleScene(int w, int h) {
+  Canvas c(w, h);
+  const int horizon = h * 62 / 100;
+  for (int y = 0; y < h; ++y) {
+
+    std::uint8_t r, g, b;
+    if (y < horizon) {
+      // Sky: deep blue at the top to a warm glow at the horizon.
+      const float k = float(y) / float(std::max(horizon - 1, 1));
+      r = Clamp8(40 + k * 190), g = Clamp8(46 + k * 100), b = Clamp8(90 - k * 30);
+    } else {
+      // The marsh: dark water with the glow's reflection fading down.
+      const float k = float(y - horizon) / float(std::max(h - horizon, 1));
+      r = Clamp8(70 - k * 45), g = Clamp8(62 - k * 35), b = Clamp8(52 - k * 20);
+    }
+    for (int x = 0; x < w; ++x) c.set(x, y, r, g, b, 255);
+  }
+  // The inn on the far bank: a long house with a steep roof and a chimney, lit windows.
+  const int baseY = horizon, houseL = w * 52 / 100, houseR = w * 80 / 100, wallTop = baseY - h * 9 / 100;
+  const int roofTop = wallTop - h * 10 / 100, mid = (houseL + houseR) / 2;
+  for (int y = roofTop; y < baseY; ++y)
+    for (int x = houseL - w / 40; x <= houseR + w / 40; ++x) {
+      bool in = false;
+      if (y >= wallTop) in = x >= houseL && x <= houseR;
+      else {
+        // A roof whose slopes meet over the middle.
+        const float half = float(houseR - houseL) / 2 + float(w) / 40;
+        in = std::abs(x - mid) <= half * float(y - roofTop) / float(std::max(wallTop - roofTop, 1));
+      }
+      const bool chimney = x >= houseR - w / 14 && x <= houseR - w / 20 && y >= roofTop - h / 30 && y < wallTop;
+      if (in || chimney) c.set(x, y, 28, 20, 18, 255);
+    }
+  for (int i = 0; i < 4; ++i) {
+    const int wx = houseL + (houseR - houseL) * (2 * i + 1) / 8, wy = wallTop + h * 3 / 100;
+    for (int y = wy; y < wy + h * 3 / 100; ++y)
+      for (int x = wx - w / 160; x <= wx + w / 160; ++x) c.set(x, y, 250, 200, 110, 255);
+  }
+  const int text = std::clamp(h / 10, 8, 160);
+  if (w >= 2 * text) DrawText(c, GameName, text, w * 46 / 100, h * 24 / 100, 255, 236, 200);
   return c;
 }
 

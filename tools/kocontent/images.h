@@ -22,10 +22,10 @@ struct Canvas {
   void blend(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, int coverage);
 };
 
-enum class ImageLook { Icon, Picture, Cursor, Strip, Sun };
+enum class ImageLook { Icon, Picture, Cursor, Strip, Sun, ShadeLeft, ShadeRight, Ring };
 
 // The defaults of each look: icons 16 x 16, pictures 256 x 144, the cursor 32 x 32, strips of
-// 12 frames of 16 x 16, the sun 64 x 64.
+// 12 frames of 16 x 16, the sun 64 x 64, the shades 64 x 16, the ring 64 x 64.
 void LookSize(ImageLook look, int &w, int &h);
 constexpr int StripFrames = 12;
 
@@ -40,6 +40,14 @@ Canvas DrawStrip(const UID &id, int w, int h, int frames);
 // The sun in the sky: a warm white disc whose edge fades out, in a glow that fades to nothing
 // before the image's border, so the billboard shows no square.
 Canvas DrawSun(int w, int h);
+// A dark wash laid over a picture, dense at the left edge (or the right) and gone at the other,
+// so that light words read over it and the picture shows beside them.
+Canvas DrawShade(int w, int h, bool fromLeft);
+// A round wooden frame, empty inside and out, for a picture set into it.
+Canvas DrawRing(int w, int h);
+// The title screen's scene: a dusk over the marsh, the inn's dark outline on the far bank and
+// the game's name over it, in the middle, which the menu shows right of its buttons.
+Canvas DrawTitleScene(int w, int h);
 
 // The text in DejaVu Sans `height` pixels high, centred on (cx, cy), in the colour over a dark
 // shadow one pixel right and down; false when the face cannot be read.

@@ -230,6 +230,16 @@ bool WriteTexture(Build &b, const ManifestEntry &e, const Described &d, std::str
     error = b.where(e) + "pattern: \"" + pattern + "\" is none of " + all;
     return false;
   }
+  // A tint colours the pattern for a picture of its own; a material tints it itself.
+  if (const DescField *f = d.field("tint")) {
+    std::vector<long> v;
+    if (!FieldInts(*d.file, *d.line, *f, v, 3, 3, 0, 255, error)) return false;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        std::uint8_t *p = c.at(x, y);
+        for (int k = 0; k < 3; ++k) p[k] = std::uint8_t(p[k] * v[size_t(k)] / 255);
+      }
+  }
   payload = ImageFileOf(c, true);
   return !payload.empty();
 }
@@ -240,7 +250,9 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
   if (!d.line && !WriteDrawnIcon(b, e, payload, error, drawn)) return false;
   if (drawn) return true;
   std::string look = d.field("frames") ? "strip" : "icon";
-  if (!Choice(b, e, d, "look", {"icon", "picture", "cursor", "strip", "texture", "sun"}, look, error)) return false;
+  if (!Choice(b, e, d, "look", {"icon", "picture", "cursor", "strip", "texture", "sun", "shadeLeft", "shadeRight", "ring"}, look,
+              error))
+    return false;
   if (look == "texture") return WriteTexture(b, e, d, payload, error);
   if (d.field("pattern")) {
     error = b.where(e) + "a pattern is for the texture look";
@@ -250,6 +262,9 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
                          : look == "cursor" ? ImageLook::Cursor
                          : look == "strip"  ? ImageLook::Strip
                          : look == "sun"    ? ImageLook::Sun
+                         : look == "shadeLeft"  ? ImageLook::ShadeLeft
+                         : look == "shadeRight" ? ImageLook::ShadeRight
+                         : look == "ring"       ? ImageLook::Ring
                                             : ImageLook::Icon;
   int w = 0, h = 0;
   LookSize(kind, w, h);
@@ -324,6 +339,9 @@ bool WriteImage(Build &b, const ManifestEntry &e, std::string &payload, std::str
     case ImageLook::Strip: payload = ImageFileOf(DrawStrip(e.id, w, h, frames)); break;
     // Drawn as it should look: read linear by the shaders, shown as drawn.
     case ImageLook::Sun: payload = ImageFileOf(DrawSun(w, h), true); break;
+    case ImageLook::ShadeLeft:
+    case ImageLook::ShadeRight: payload = ImageFileOf(DrawShade(w, h, kind == ImageLook::ShadeLeft), true); break;
+    case ImageLook::Ring: payload = ImageFileOf(DrawRing(w, h), true); break;
     default: payload = ImageFileOf(DrawIcon(e.id, w, h)); break;
   }
   if (payload.empty()) error = b.where(e) + "the image could not be made";
@@ -510,12 +528,15 @@ bool ReadStyle(const std::string &payload, std::string &reason) {
 
 bool WriteSkin(Build &b, const ManifestEntry &e, std::string &payload, std::string &error) {
   const Described d = b.descriptionOf(e);
-  UID font, style, list;
-  if (!Named(b, e, d, "font", "Font", font, error) || !Named(b, e, d, "style", "TextStyle", style, error)) return false;
-  if (d.field("list") && !Named(b, e, d, "list", "TextStyle", list, error)) return false;
+  UID font;
+  SkinStyles styles;
+  if (!Named(b, e, d, "font", "Font", font, error) || !Named(b, e, d, "style", "TextStyle", styles.text, error))
+    return false;
+  for (auto [field, id] : {std::pair{"list", &styles.list}, {"title", &styles.title}, {"tip", &styles.tip}})
+    if (d.field(field) && !Named(b, e, d, field, "TextStyle", *id, error)) return false;
   // The skin's pieces where the manifest lists them; without, every control draws flat.
   const SkinPanels panels = SkinPanelsOf(b);
-  payload = BuildSkin(SkinColours(), font, style, list, panels.button[0].valid() ? &panels : nullptr);
+  payload = BuildSkin(SkinColours(), font, styles, panels.button[0].valid() ? &panels : nullptr);
   return true;
 }
 
@@ -637,8 +658,8 @@ const std::vector<KindWriter> &KindWriters() {
   static const std::vector<KindWriter> kinds = {
       {"Font", {"source", "size"}, WriteFont, ReadFont},
       {"Gui", {}, WriteGui, ReadGui},
-      {"GuiSkin", {"font", "style", "list"}, WriteSkin, ReadSkin},
-      {"Image", {"look", "source", "size", "frames", "hotSpot", "pattern"}, WriteImage, ReadImage},
+      {"GuiSkin", {"font", "style", "list", "title", "tip"}, WriteSkin, ReadSkin},
+      {"Image", {"look", "source", "size", "frames", "hotSpot", "pattern", "tint"}, WriteImage, ReadImage},
       {"Language", {"source"}, WriteLanguage, ReadLanguage},
       {"Material", {"color", "texture"}, WriteMaterial, ReadMaterial},
       {"Mesh", {"look", "size", "skeleton", "material", "materials", "skins", "faces", "hair", "variants", "wear", "hairStyle", "hat"},
@@ -654,7 +675,7 @@ const std::vector<KindWriter> &KindWriters() {
       {"Panel", {}, WritePanel, ReadPanel},
       {"Scenario", {}, WriteScenario, ReadScenario},
       {"Song", {}, WriteSong, ReadSound},
-      {"Video", {}, WriteVideo, ReadVideo},
+      {"Video", {"look"}, WriteVideo, ReadVideo},
       {"World", {"ground", "environment"}, WriteWorldFile, ReadWorldFile, WriteWorld, ReadWorld},
   };
   return kinds;

@@ -4,9 +4,11 @@
 
 #include "engine/io/file_text.h"
 #include "engine/io/text_data.h"
+#include "game/content/tables/challenge_table.h"
 #include "game/content/tables/furniture_table.h"
 #include "game/content/tables/recipe_table.h"
 #include "game/content/tables/resource_table.h"
+#include "game/tavern/upgrade_table.h"
 #include "tools/lib/utf8_text.h"
 
 namespace Ko::Tool {
@@ -33,6 +35,32 @@ std::vector<std::u16string> CatalogueKeys() {
   for (Int i = 0; i < DishKeyCount; ++i) recipe(DishKeys[i].key);
   for (Int i = 0; i < FurnitureTableCount; ++i) keys.push_back(u"object." + Wide(FurnitureTable[i].key));
   return keys;
+}
+
+std::vector<std::pair<std::u16string, std::u16string>> CatalogueTexts() {
+  std::vector<std::pair<std::u16string, std::u16string>> texts;
+  auto add = [&](const std::u16string &key, const Char8 *text) {
+    if (text && *text) texts.push_back({key, Wide(text)});
+  };
+  // A challenge and its sub-challenge (the key with "_Q"), which the journal lists by itself.
+  for (Int i = 0; i < ChallengeTableCount; ++i) {
+    const ChallengeRow &r = ChallengeTable[i];
+    const std::u16string key = u"challanges." + Wide(r.key);
+    add(key + u"@Name", r.title);
+    add(key + u"@Desc", r.description);
+    add(key + u"@Reward", r.rewardText);
+    add(key + u"_Q@Name", r.subTitle ? r.subTitle : r.title);
+    add(key + u"_Q@Desc", r.subDescription ? r.subDescription : r.description);
+    add(key + u"_Q@Reward", r.rewardText);
+  }
+  // An upgrade's name is its key in words, its description the designers' English.
+  for (Int i = 0; i < UpgradeTableCount; ++i) {
+    const UpgradeRow &r = UpgradeTable[i];
+    const std::u16string key = u"upgrades." + Wide(r.key);
+    texts.push_back({key + u"@Name", KeyWords(Wide(r.key))});
+    add(key + u"@Desc", r.desc);
+  }
+  return texts;
 }
 
 std::u16string KeyWords(const std::u16string &key) {
@@ -86,6 +114,12 @@ bool BuildLanguage(const std::string &path, LangTexts &out, std::string &reason,
   }
   out.read(data, false);
   for (const auto &[key, text] : defaults) {
+    String k, t;
+    k.appendRaw(key.data(), Int(key.size()));
+    t.appendRaw(text.data(), Int(text.size()));
+    if (!out.has(k)) out.set(k, t, false);
+  }
+  for (const auto &[key, text] : CatalogueTexts()) {
     String k, t;
     k.appendRaw(key.data(), Int(key.size()));
     t.appendRaw(text.data(), Int(text.size()));

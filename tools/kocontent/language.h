@@ -11,6 +11,9 @@
 namespace Ko::Tool {
 // The keys made from the built-in catalogues, in table order.
 std::vector<std::u16string> CatalogueKeys();
+// The English of the built-in tables for the keys the game looks up for their rows: the
+// challenges and their sub-challenges, the upgrades. The language file's own texts come first.
+std::vector<std::pair<std::u16string, std::u16string>> CatalogueTexts();
 
 // "strangeMeat" -> "Strange meat"; the part after the last "." of a key.
 std::u16string KeyWords(const std::u16string &key);

@@ -5,10 +5,12 @@
 // "--images" names the folder of the engine images other tools made ("engine_images.txt").
 //   kocontent --lint <source folder>
 //   kocontent --sheet icons|furniture|skin <picture.png> [content folder]
+//   kocontent --sheet pictures <picture.png> <folder>
 //   kocontent --listen <game archive> <sheet.opus> [content folder]
 // The sheet is a labelled grid of every icon, furniture look or skin piece for a person to look
-// at; the listening sheet every song and sound of the archive, announced by name, with its chart
-// beside it (<sheet>.txt). The content folder is the sources' own unless given.
+// at; the pictures' sheet puts together the PNG pictures of a folder (the game's captures of its
+// windows); the listening sheet every song and sound of the archive, announced by name, with its
+// chart beside it (<sheet>.txt). The content folder is the sources' own unless given.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,8 +28,9 @@ int Usage(const char *program) {
                "       %s --verify <content folder> <game archive> <engine archive>\n"
                "       %s --lint <source folder>\n"
                "       %s --sheet icons|furniture|skin <picture.png> [content folder]\n"
+               "       %s --sheet pictures <picture.png> <folder>\n"
                "       %s --listen <game archive> <sheet.opus> [content folder]\n",
-               program, program, program, program, program);
+               program, program, program, program, program, program);
   return 2;
 }
 
@@ -66,6 +69,10 @@ int Listen(const std::string &archive, const std::string &sheet, const std::stri
 
 int main(int argc, char **argv) {
   if (argc == 3 && std::strcmp(argv[1], "--lint") == 0) return Lint(argv[2]);
+  if (argc == 5 && std::strcmp(argv[1], "--sheet") == 0 && std::strcmp(argv[2], "pictures") == 0) {
+    std::string error;
+    return Ko::Tool::PicturesSheet(argv[4], argv[3], error) ? 0 : Fail(error);
+  }
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--sheet") == 0)
     return Sheet(argv[2], argv[3], argc == 5 ? argv[4] : KO_CONTENT_DIR);
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--listen") == 0)

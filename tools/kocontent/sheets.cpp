@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "tools/kocontent/boot_kinds.h"
 #include "tools/kocontent/figures.h"
@@ -227,6 +228,34 @@ bool PictureOfMesh(Build &b, const ManifestEntry &mesh, Canvas &canvas, int marg
     if (!SurfaceOfMaterial(b, materials[i], textures, surfaces[i], error)) return false;
   RenderGeometry(g, surfaces, canvas, margin);
   return true;
+}
+
+bool PicturesSheet(const std::string &folder, const std::string &png, std::string &error) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto &entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".png" && std::filesystem::absolute(entry.path()) != std::filesystem::absolute(png))
+      files.push_back(entry.path());
+  if (ec || files.empty()) {
+    error = "no pictures in " + folder;
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  // Each picture at a third of 1024 x 768, readable enough to find what to look at whole.
+  constexpr int W = 341, H = 256;
+  Sheet sheet(int(files.size()), 6, W + 16, H + 30, H + 4, "Windows: " + std::to_string(files.size()) + " pictures");
+  for (size_t i = 0; i < files.size(); ++i) {
+    Canvas pic;
+    std::string reason;
+    if (!ReadPng(files[i].string(), pic, reason)) {
+      error = files[i].string() + ": " + reason;
+      return false;
+    }
+    const int h = pic.w ? std::max(1, pic.h * W / pic.w) : H;
+    Resample(pic, W, std::min(h, H));
+    sheet.put(int(i), pic, files[i].stem().string());
+  }
+  return WritePng(sheet.canvas, png, error);
 }
 
 bool WriteSheet(Build &b, const std::string &which, const std::string &png, std::string &error) {

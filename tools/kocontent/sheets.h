@@ -10,6 +10,8 @@
 namespace Ko::Tool {
 // "icons", "furniture" or "skin"; false with the reason for another name or a fault.
 bool WriteSheet(Build &b, const std::string &which, const std::string &png, std::string &error);
+// Every PNG picture of the folder, scaled down, in a labelled grid in name order.
+bool PicturesSheet(const std::string &folder, const std::string &png, std::string &error);
 
 // The colour and texture a Material entry of the build paints with, for pictures of the looks;
 // textures are drawn once into `textures` by their Image keys.

@@ -473,6 +473,10 @@ String RendererClass::ScreenshotName(const String &folder, const String &extensi
 
 Bool RendererClass::screenshot(const String &folder, const String &extension, Bool keepAlpha) {
   String name = ScreenshotName(folder, extension);
+  return name.is() && writeFrame(name, keepAlpha);
+}
+
+Bool RendererClass::writeFrame(const String &name, Bool keepAlpha) {
   if (!name.is() || !ImageExportHook) return false;
   Image image;
   if (keepAlpha) {

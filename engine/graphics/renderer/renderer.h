@@ -142,6 +142,8 @@ class RendererClass : public RendererDisplayLink {
   // The first free "<folder><n>.<extension>" (n below 10000; no dot for an empty extension),
   // written through the image export.
   Bool screenshot(const String &folder, const String &extension, Bool keepAlpha);
+  // The display's main target as it stands written to the file, its format by the extension.
+  Bool writeFrame(const String &name, Bool keepAlpha);
   // The name the next screenshot takes; empty when all 10000 exist.
   static String ScreenshotName(const String &folder, const String &extension);
 

@@ -2066,14 +2066,26 @@ void KitScene::gatherReports() {
     i = end;
   }
 
-  // Pairs that touched before and no longer do.
+  // Pairs that touched before and no longer do, in the order their bodies joined the scene: the
+  // map's own order follows their addresses, which differ from run to run.
+  std::vector<Bullet::Touch> lost;
   for (auto it = b.touches.begin(); it != b.touches.end();) {
-    Bullet::Touch touch = it->second;
-    if (touch.stamp == stamp) {
+    if (it->second.stamp == stamp) {
       ++it;
       continue;
     }
+    lost.push_back(it->second);
     it = b.touches.erase(it);
+  }
+  auto joined = [](const KitRigidActor *actor) {
+    const btBroadphaseProxy *proxy = KitRegistry::Body(*actor)->getBroadphaseHandle();
+    return proxy ? proxy->m_uniqueId : -1;
+  };
+  std::sort(lost.begin(), lost.end(), [&](const Bullet::Touch &x, const Bullet::Touch &y) {
+    const int xa = joined(x.a), xb = joined(x.b), ya = joined(y.a), yb = joined(y.b);
+    return std::make_pair(std::min(xa, xb), std::max(xa, xb)) < std::make_pair(std::min(ya, yb), std::max(ya, yb));
+  });
+  for (const Bullet::Touch &touch : lost) {
     --touch.a->touches_;
     --touch.b->touches_;
     if (touch.trigger) {

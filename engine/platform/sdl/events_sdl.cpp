@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/os/files_posix.h"
+#include "engine/platform/sdl/input_sdl.h"
 #include "engine/platform/sdl/window_sdl.h"
 
 namespace Ko::Platform {
@@ -207,6 +208,8 @@ Bool PushEvent(const Event &e) {
       s.button.x = e.x;
       s.button.y = e.y;
       if (!s.button.button) return false;
+      // The server's poll of the held buttons would release it at once: it never saw the push.
+      MouseButtonQueued(e.code, e.type == EVENT_MOUSE_DOWN);
       break;
     case EVENT_MOUSE_WHEEL:
       s.type = SDL_MOUSEWHEEL;

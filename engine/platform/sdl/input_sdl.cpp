@@ -138,8 +138,18 @@ void TextInput(Bool on) {
   else SDL_StopTextInput();
 }
 
+namespace {
+UInt queued_held = 0;
+}
+
+void MouseButtonQueued(Int button, Bool down) {
+  if (button < 0 || button >= 32) return;
+  if (down) queued_held |= 1u << button;
+  else queued_held &= ~(1u << button);
+}
+
 Bool MouseButtonsHeld(UInt &mask) {
-  mask = 0;
+  mask = queued_held;
   // Only the X11 driver asks the server; the others answer from the events already seen, which
   // would release every button the engine was told about some other way.
   if (!VideoRunning()) return false;

@@ -21,8 +21,11 @@ Byte LayoutKey(Int scancode);
 void TextInput(Bool on);
 
 // Bits 1 << button (0 left, 1 right, 2 middle, 3 and 4 the side buttons) of the buttons the
-// system sees held; false when the system cannot tell.
+// system sees held, and of those a queued event pushed and no queued event released yet; false
+// when the system cannot tell.
 Bool MouseButtonsHeld(UInt &mask);
+// A queued event pushed (or released) the button: the window system never saw it.
+void MouseButtonQueued(Int button, Bool down);
 // Moves the cursor to a client pixel of the window.
 void MouseWarp(NativeWindow *window, Int x, Int y);
 // Keeps the cursor inside client pixels x0..x1-1, y0..y1-1 of the window; null frees it.

@@ -10,19 +10,14 @@
 using namespace Ko;
 
 namespace {
-// A loop of refused calls writes one line a run, not one a call.
-ULong character_refusal_run = ~ULong(0), object_refusal_run = ~ULong(0);
-
-Bool MayCreate(const Char8 *function, Int present, Int limit, const Char *what, Long cost, ULong &logged_in) {
+Bool MayCreate(const Char8 *function, Int present, Int limit, const Char *what, Long cost) {
   if (!ScriptWork(cost)) return false;
   if (present < limit) return true;
-  if (logged_in != ScriptRunNumber()) {
-    logged_in = ScriptRunNumber();
-    String line = String(u"Script refused: ") + String(String8(function));
-    if (const Script *script = scriptList.currentScript) line += String(u" in ") + script->key;
-    line += String(u", scripts make no more than ") + String(limit) + u" " + what;
-    WriteLogLine(line);
-  }
+  // A loop of refused calls writes one line a run, not one a call.
+  String line = String(u"Script refused: ") + String(String8(function));
+  if (const Script *script = scriptList.currentScript) line += String(u" in ") + ScriptLabel(*script);
+  line += String(u", scripts make no more than ") + String(limit) + u" " + what;
+  LogScriptProblem(line);
   return false;
 }
 }  // namespace
@@ -34,10 +29,9 @@ Bool ScriptAddsEntry() { return ScriptWork(ScriptEntryCost); }
 Int ScriptCharacterCount() { return Guests.count() + Workers.count() + Animals.count(); }
 
 Bool ScriptMayCreateCharacter(const Char8 *function) {
-  return MayCreate(function, ScriptCharacterCount(), ScriptCharacterLimit, u"characters", ScriptCreationCost,
-                   character_refusal_run);
+  return MayCreate(function, ScriptCharacterCount(), ScriptCharacterLimit, u"characters", ScriptCreationCost);
 }
 
 Bool ScriptMayCreateObject(const Char8 *function, Int present, Long cost) {
-  return MayCreate(function, present, ScriptObjectLimit, u"objects", cost, object_refusal_run);
+  return MayCreate(function, present, ScriptObjectLimit, u"objects", cost);
 }

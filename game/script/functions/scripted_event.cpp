@@ -122,7 +122,8 @@ Bool ScriptedEvent::tick() {
 void ScriptedEvent::update() {
   checkTimer += gameClock.frameHours;
   if (!(checkTimer > 1.0f) || !liveDefinition()) return;
-  checkTimer = 0;
+  // The next check comes an hour after this one was due.
+  checkTimer = checkTimer < 2.0f ? checkTimer - 1.0f : 0.0f;
   const UID self = id;
   const String condition = definition->condition;
   if (condition.is() && !scriptRunner.testCondition(String8(condition), key)) return;
@@ -240,7 +241,7 @@ void EventManager::update() {
 
   nextPickIn -= gameClock.frameHours;
   if (nextPickIn >= 0) return;
-  nextPickIn = Random.randomFloat(16.0f, 36.0f);
+  restartCountdown(nextPickIn, Random.randomFloat(16.0f, 36.0f));
   Memc<Varible> candidates;
   const Map<String, EventDef> &catalogue = scenario.events;
   for (Int i = catalogue.count() - 1; i >= 0; --i) {

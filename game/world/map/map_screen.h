@@ -47,6 +47,9 @@ class MapActionRing {
   static void release();
   // The object's menu around the mouse; an empty menu leaves the ring as it was.
   void openOn(TulObject &object, const Ko::Vec2 &pan, Ko::Flt zoom);
+  // Follows the pan and zoom: the map's update tells it after each change, so that clicks meet
+  // the ring where the view puts it whether or not the frame is drawn.
+  void follow(const Ko::Vec2 &pan, Ko::Flt zoom);
   // Follows the pan and zoom; draws only while open.
   void draw(const Ko::Vec2 &pan, Ko::Flt zoom);
   // A left click closes the ring; on an icon it performs that entry and takes the click.
@@ -64,9 +67,6 @@ class MapActionRing {
   const Ko::Image *plate() const;
   // The market goods the plate shows.
   Ko::Int shownGoods() const;
-
- private:
-  void follow(const Ko::Vec2 &pan, Ko::Flt zoom);
 };
 extern MapActionRing mapActionRing;
 

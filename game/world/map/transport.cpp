@@ -464,7 +464,7 @@ void spawnRandomCaravans() {
   if (map.locations.count() < 3) return;
   map.caravanTimer -= gameClock.frameHours;
   if (map.caravanTimer >= 0) return;
-  map.caravanTimer = Random.randomFloat(0.1f, 2.0f);
+  restartCountdown(map.caravanTimer, Random.randomFloat(0.1f, 2.0f));
   transports.New().startRandom();
 }
 

@@ -85,7 +85,7 @@ void QuestManager::update() {
   const Flt ratio = tavernState.questsRatio;
   if (ratio > 0) countdown -= gameClock.frameHours / ratio;
   if (countdown >= 0) return;
-  countdown = Random.randomFloat(24, 48);
+  restartCountdown(countdown, Random.randomFloat(24, 48));
   generate();
 }
 

@@ -56,6 +56,7 @@ class StateTest : public ::testing::Test {
   static void Reset() {
     CurrentState = nullptr;
     PendingState = &DefaultState;
+    StateDrawEvery = 1;
     DisplayServices = DisplayLink();
     PhysicsServices = PhysicsLink();
     RendererServices = RendererLink();
@@ -207,6 +208,29 @@ TEST_F(StateTest, NothingIsDrawnWithoutSomethingToDrawOn) {
   calls.clear();
   MainApp.update();
   EXPECT_EQ(calls, (std::vector<std::string>{"S.update", "S.draw", "present"}));
+}
+
+// One frame in n is drawn: every frame updates, the others neither draw nor present.
+TEST_F(StateTest, OneFrameInTheDrawIntervalIsDrawn) {
+  DisplayServices.present = [] { Note("present"); };
+  S.set();
+  MainApp.update();
+  StateDrawEvery = 3;
+  Int updates = 0, draws = 0, presents = 0;
+  for (Int i = 0; i < 9; ++i) {
+    calls.clear();
+    MainApp.update();
+    for (const std::string &c : calls) {
+      updates += c == "S.update";
+      draws += c == "S.draw";
+      presents += c == "present";
+    }
+  }
+  StateDrawEvery = 1;
+  EXPECT_EQ(updates, 9);
+  EXPECT_EQ(draws, 3);
+  EXPECT_EQ(presents, 3);
+  EXPECT_FALSE(MainApp.quit);
 }
 
 TEST_F(StateTest, FadeStartsOnlyForAStateThatIsNotNextYet) {

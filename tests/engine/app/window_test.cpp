@@ -121,7 +121,11 @@ class MainWindowTest : public ::testing::Test {
     log_name_ = LogFileName();
     SetLogFileName(String());
   }
-  static void TearDownTestSuite() { SetLogFileName(log_name_); }
+  // The video the tests started ends with them: a later test finds none running.
+  static void TearDownTestSuite() {
+    Platform::VideoQuit();
+    SetLogFileName(log_name_);
+  }
   static inline String log_name_;
   void SetUp() override {
     ASSERT_TRUE(Platform::VideoInit());

@@ -100,6 +100,22 @@ TEST_F(CacheTest, FailedLoadLeavesNothingBehind) {
   EXPECT_EQ(cache.find(u"missing.mesh"), nullptr);
 }
 
+// A load user stands in for the cache's own loader until it is taken away again.
+TEST_F(CacheTest, ALoadUserReplacesTheOwnLoaderAndNoneGivesItBack) {
+  cache.setLoadUser([](Asset &elm, const String &, void *user) { return elm.loads = 7, user != nullptr; }, &existing);
+  Asset *made = cache.acquire(u"missing.mesh");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->loads, 7);
+  EXPECT_TRUE(loaded.empty());
+  cache.releaseRef(made);
+  cache.setLoadUser(nullptr, nullptr);
+  EXPECT_EQ(cache.acquire(u"missing.mesh"), nullptr);
+  Asset *a = cache.acquire(u"a.mesh");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(loaded, std::vector<std::u16string>({u"missing.mesh", u"a.mesh"}));
+  cache.releaseRef(a);
+}
+
 TEST_F(CacheTest, UncountedAcquireMakesThePermanentElement) {
   Asset *a = cache.acquire(u"a.mesh", nullptr, false);
   ASSERT_NE(a, nullptr);

@@ -46,6 +46,24 @@ TEST_F(TimerTest, FirstStepIsZeroAndTheSecondIsTheSmoothersFirstOutput) {
   EXPECT_EQ(timer.appTime(), timer.step());
 }
 
+// The one timer a program has is created again by each start: it then runs as a fresh one,
+// with nothing of the frames before.
+TEST_F(TimerTest, ATimerCreatedAgainRunsAsAFreshOne) {
+  start(60);
+  for (Int i = 0; i < 90; ++i) frame(3);
+  ASSERT_GT(timer.fps(), 0.0f);
+  timer.create();
+  EXPECT_EQ(timer.step(), 0.0);
+  EXPECT_EQ(timer.fps(), 0.0f);
+  frame(1);
+  EXPECT_EQ(timer.step(), 0.0);
+  EXPECT_EQ(timer.frame(), 1u);
+  frame(1);
+  SmoothValue expected;
+  expected.mode = 3;
+  EXPECT_EQ(timer.step(), Dbl(expected.update(Flt(1.0 / 60))));
+}
+
 TEST_F(TimerTest, SixtyStepsOfASixtiethGiveSixtyFramesPerSecond) {
   start(60);
   Int updates = 0;
@@ -110,6 +128,24 @@ TEST_F(TimerTest, SkipFramesKeepsTheLargerRequest) {
   frame(20);
   EXPECT_EQ(timer.step(), step);
   EXPECT_EQ(timer.framesToSkip(), 0);
+}
+
+// On a steady clock no frame is an outlier: neither a long one nor one asked to be skipped
+// repeats the step before it, so each frame's step follows the clock alone.
+TEST_F(TimerTest, ASteadyClockSkipsNoFrame) {
+  timer = TimeClass();
+  timer.setClock(TimeClock{ReadFake, 600, true});
+  timer.create();
+  SmoothValue mirror;
+  mirror.mode = 3;
+  frame(10);
+  EXPECT_EQ(timer.step(), Dbl(mirror.update(Flt(10.0 / 600))));
+  timer.skipFrames(2);
+  EXPECT_EQ(timer.framesToSkip(), 0);
+  frame(10);
+  EXPECT_EQ(timer.step(), Dbl(mirror.update(Flt(10.0 / 600))));
+  frame(100);
+  EXPECT_EQ(timer.step(), Dbl(mirror.update(Flt(100.0 / 600))));
 }
 
 Int SpeedNotes = 0;

@@ -1,8 +1,11 @@
 #include "engine/core/uid.h"
 
+#include "engine/core/thread.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -261,6 +264,44 @@ TEST(UID, ConsecutiveIdsShareNoPattern) {
   // 122 free bits: about 61 change per id.
   EXPECT_GT(changed, kIds * 55);
   EXPECT_LT(changed, kIds * 67);
+}
+
+// A seed makes the ids repeat: each thread's stream starts again from the seed and the thread's
+// place among the threads started, so a run that draws in the same order gets the same ids, and
+// threads keep apart from each other.
+TEST(UID, SeededIdsRepeatPerThreadAndTheKernelsComeBack) {
+  struct Run {
+    std::vector<UID> main, thread;
+  };
+  auto run = [](ULong seed) {
+    Run r;
+    UID::seedIds(seed);
+    for (int i = 0; i < 4; ++i) r.main.push_back(UID().makeNew());
+    // A program thread draws from the stream of its ordinal: the same one for the same place.
+    static std::vector<UID> *drawn = nullptr;
+    drawn = &r.thread;
+    Thread t;
+    UID::setThreadOrdinal(0);
+    t.start([](Thread &) {
+      for (int i = 0; i < 4; ++i) drawn->push_back(UID().makeNew());
+      return false;
+    });
+    while (t.active()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    t.kill();
+    return r;
+  };
+  const Run a = run(7), b = run(7), other = run(8);
+  UID::kernelIds();
+  EXPECT_EQ(a.main, b.main);
+  EXPECT_NE(a.main, other.main);
+  ASSERT_EQ(a.thread.size(), 4u);
+  // The second run's thread came later among the threads started: a stream of its own.
+  for (const UID &id : a.thread) EXPECT_EQ(std::find(a.main.begin(), a.main.end(), id), a.main.end());
+  EXPECT_NE(a.thread, b.thread);
+  for (const Run *r : {&a, &b, &other})
+    for (const UID &id : r->main) EXPECT_TRUE(id.valid());
+  // Back on the kernel's keys, two runs no longer meet.
+  EXPECT_NE(UID().makeNew(), a.main[0]);
 }
 
 TEST(UID, OrderPutsTheLastWordFirst) {

@@ -370,6 +370,8 @@ TEST_F(DisplayNull, FailedPresentsShowTheMessageOnceAndReportFalse) {
   EXPECT_FALSE(D.present());
   EXPECT_TRUE(D.presentFailed);
   null->failPresents(false);
+  // The next display is no lost device.
+  D.presentFailed = false;
 }
 
 TEST_F(DisplayNull, SamplesClampedByTheRules) {

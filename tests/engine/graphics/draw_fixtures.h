@@ -9,6 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/renderer/renderer.h"
+#include "engine/graphics/renderer/shader_constants.h"
 #include "engine/graphics/shader.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/vtx_ind.h"
@@ -28,8 +29,15 @@ inline void ResetDisplayView() {
 }
 
 inline void DropDrawing() {
+  // A batch the test left open goes unsent.
+  if (D.created()) Batcher.reset();
   // The display first: its shut-down still reads the shader registries it filled.
   if (D.created()) D.del();
+  // The pipeline state a test set (blending, depth, clip...) would hold for the next display,
+  // which takes the cached state on: back to the values before any device.
+  static_cast<DisplayState &>(D) = DisplayState();
+  // And the object matrix the last draw set, which 3D points drawn on the screen go through.
+  ObjMatrix = MatrixM(1.0f, VecD());
   ShaderFiles.freeAll();
   ShaderParams.freeAll();
   ShaderBuffers.freeAll();

@@ -88,6 +88,9 @@ class GuiFrames : public ::testing::Test {
   void TearDown() override {
     GUI.del();
     TouchDel();
+    // The controls drew under their clip and blending; the display that a later test makes
+    // would take that state on.
+    static_cast<DisplayState &>(D) = DisplayState();
     D.half = saved_half;
     DisplayServices.resolution = saved_resolution;
     DisplayServices.pixelToScreen = nullptr;

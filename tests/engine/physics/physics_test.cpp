@@ -24,6 +24,7 @@ class PhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override { Physics.create(u"Bin", 1, false); }
   void TearDown() override {
+    Physics.wholeFrames = false;
     Physics.contactCallback(nullptr);
     DisplayServices.refreshRate = 0;
     Physics.del();
@@ -175,6 +176,31 @@ TEST_F(PhysicsTest, StepStartsOnePendingStepAtATime) {
   EXPECT_EQ(Steps() - before, 3u);
   EXPECT_NEAR(Physics.updatedTime, 3 * kStep, 1e-6f);
   EXPECT_NEAR(Physics.updatedTimePrev, kStep, 1e-7f);
+}
+
+// Whole frames: nothing runs beside the frame. A write between the start and the stop meets every
+// step of the frame, reads see the world as the last stop left it, and the steps all run at the
+// stop, however long the machine takes over the frame.
+TEST_F(PhysicsTest, WholeFramesRunEveryStepAtTheStop) {
+  Physics.wholeFrames = true;
+  Physx.scene->setGravity(ToKit(Vec()));
+  KitRigidDynamic *ball = Ball(Vec(0, 5, 0), 0.5f, 0);
+  Frame(kStep);
+  Physics.stopSimulation();
+  Physics.startSimulation(3 * kStep + 0.1f * kStep);
+  EXPECT_EQ(Physics.pendingSteps, 3);
+  const UInt before = Steps();
+  ball->setLinearVelocity(ToKit(Vec(6, 0, 0)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (Int i = 0; i < 3; ++i) Physics.step();
+  EXPECT_EQ(Steps(), before);
+  EXPECT_NEAR(ball->getGlobalPose().p.x, 0, 1e-6f);
+  Physics.stopSimulation();
+  EXPECT_EQ(Steps() - before, 3u);
+  EXPECT_TRUE(Physics.updated);
+  EXPECT_NEAR(Physics.updatedTime, 3 * kStep, 1e-6f);
+  // The velocity set after the start carried the body through all three steps.
+  EXPECT_NEAR(ball->getGlobalPose().p.x, 6 * 3 * kStep, 1e-4f);
 }
 
 // Frames planned and finished on one thread (the world's update, as while a game loads) while
@@ -330,9 +356,11 @@ TEST_F(PhysicsTest, CreateSetsTheDefaultsAndASecondCreateTouchesNothing) {
 TEST_F(PhysicsTest, DelReleasesEverythingAndCreateWorksAgain) {
   KitRigidDynamic *ball = Ball(Vec(0, 5, 0), 0.5f, 0);
   ASSERT_NE(ball, nullptr);
-  Physics.startSimulation(2 * kStep);
+  // Two and a half steps: half a step is left when the world goes.
+  Physics.startSimulation(2.5f * kStep);
   Physics.del();
   EXPECT_FALSE(Physics.created());
+  EXPECT_EQ(Physics.accumulator, 0);
   EXPECT_EQ(Physx.physics, nullptr);
   EXPECT_EQ(KitGetFoundation(), nullptr);
   EXPECT_EQ(Physics.defaultMaterial.kit(), nullptr);
@@ -344,6 +372,10 @@ TEST_F(PhysicsTest, DelReleasesEverythingAndCreateWorksAgain) {
   ASSERT_TRUE(Physics.created());
   EXPECT_NE(Physics.defaultMaterial.kit(), nullptr);
   EXPECT_EQ(Physics.ctrlStandMode, 0);
+  // The new world's first frame of 0.6 steps runs none: nothing of the old one's half is added.
+  Physics.startSimulation(0.6f * kStep);
+  EXPECT_FALSE(Physics.stepping);
+  Physics.stopSimulation();
 }
 
 TEST(PhysicsUncreatedTest, ACreateAndDelGiveBackEveryBlock) {

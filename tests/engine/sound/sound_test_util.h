@@ -30,6 +30,10 @@ class SoundTest : public ::testing::Test {
     Time.create();
     Time.setSpeed(1);
     SoundPassesByCaller = !threaded;
+    // The listener where a fresh program has it: a game's camera may have moved it.
+    Listener.pos(Vec());
+    Listener.vel(Vec());
+    Listener.orient(Vec(0, 0, 1), Vec(0, 1, 0));
     InitSound();
   }
   void TearDown() override {

@@ -17,6 +17,7 @@ using Test::Floor;
 class PathWorldTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(world.init(32)); }
+  void TearDown() override { PathWorld::WaitForTiles = false; }
 
   // Runs updates until the condition holds (the rebuild thread works meanwhile).
   template <typename F> Bool Eventually(F condition) {
@@ -150,6 +151,31 @@ TEST_F(PathWorldTest, ABoxClosingTheCorridorAndOpeningIt) {
   EXPECT_EQ(door.world, nullptr);
   ASSERT_TRUE(Eventually([&] { return Find(from, to, 1, false) && path.last().x > 27.9f; }));
   EXPECT_EQ(mesh.obstacleTile.count(), 0);
+}
+
+// Waiting for the tiles: the request the first update makes is built and put in by the second,
+// whatever the thread's pace, so the frames of a test driver meet the cut tile at the same one.
+TEST_F(PathWorldTest, WaitingForTilesPutsThemInAtTheNextUpdate) {
+  PathWorld::WaitForTiles = true;
+  Floor floor;
+  floor.rect(1, 14, 31, 18);
+  PathMesh mesh;
+  ASSERT_TRUE(floor.build(mesh, VecI2(0, 0)));
+  ASSERT_TRUE(world.setAreaPath(&mesh, mesh.cell));
+  const Vec from(4, 0, 16), to(28, 0, 16);
+  for (Int round = 0; round < 3; ++round) {
+    PathObstacle door;
+    ASSERT_TRUE(door.set(Shape(Box(Vec(15, -1, 12), Vec(17, 3, 20))), world));
+    world.update();
+    world.update();
+    EXPECT_GT(mesh.obstacleTile.count(), 0) << round;
+    door.del();
+    world.update();
+    world.update();
+    EXPECT_EQ(mesh.obstacleTile.count(), 0) << round;
+  }
+  ASSERT_TRUE(Find(from, to, 1, false));
+  PathWorld::WaitForTiles = false;
 }
 
 TEST_F(PathWorldTest, ATileSetUnderAnObstacleIsCutAtOnce) {

@@ -26,7 +26,10 @@ using namespace Ko::Test;
 class WorldStreamTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetWorld(); }
-  void TearDown() override { ResetWorld(); }
+  void TearDown() override {
+    TheWorld.readAhead = true;
+    ResetWorld();
+  }
 };
 
 TEST_F(WorldStreamTest, RangesFollowTheViewRangeAndAreaSize) {
@@ -78,6 +81,30 @@ TEST_F(WorldStreamTest, AreasTakeTheirStatesByDistanceFromTheCentre) {
   EXPECT_EQ(StateAt(VecI2(-3, 0)), Area::INACTIVE);  // D = 36
   EXPECT_EQ(StateAt(VecI2(-5, 0)), Area::UNLOADED);
   EXPECT_EQ(StateAt(VecI2(8, 2)), Area::ACTIVE);
+}
+
+// Without reading ahead no thread reads the outer ring: the areas that need their objects are
+// read at once at the update, the same in every run, and the ring waits until it is needed.
+TEST_F(WorldStreamTest, WithoutReadingAheadTheAreasComeInAtTheUpdate) {
+  WorldFolder world;
+  Chunks outer;
+  outer.chunk(u"Object", 1);
+  world.area(VecI2(7, 3), outer.bytes());
+  world.area(VecI2(6, 3), outer.bytes());
+  TheWorld.readAhead = false;
+  ASSERT_TRUE(TheWorld.init(world.path()));
+  EXPECT_FALSE(TheWorld.thread.created());
+  TheWorld.update(16, 16);
+  EXPECT_EQ(StateAt(VecI2(5, 2)), Area::ACTIVE);
+  EXPECT_EQ(StateAt(VecI2(6, 3)), Area::INACTIVE);
+  EXPECT_NE(TheWorld.area(VecI2(6, 3)).currentData(), nullptr);
+  EXPECT_LE(StateAt(VecI2(7, 3)), Area::UNLOADED);
+  EXPECT_EQ(TheWorld.loadQueue.count(), 0);
+  // The centre moves on and the ring's area is read when its objects are wanted.
+  TheWorld.update(3 * 32 + 16, 16);
+  EXPECT_EQ(StateAt(VecI2(7, 3)), Area::ACTIVE);
+  EXPECT_NE(TheWorld.area(VecI2(7, 3)).currentData(), nullptr);
+  TheWorld.readAhead = true;
 }
 
 TEST_F(WorldStreamTest, TheCentreMovesOnlyPastOneAreaSide) {

@@ -277,13 +277,13 @@ TEST_F(ActionSlots, UpdatePerformsRetriesAndFinishes) {
     EXPECT_TRUE(Ko::Equal(worker_.log.last(), u"Action failed:none", true));
   }
   {
-    // A down owner neither walks nor performs; the spent wait finishes the action.
+    // A down owner neither walks nor performs; the wait finishes the action in the frame in which
+    // it runs out.
     Scripted kind;
     worker_.dead = 1;
     Action a;
     on(worker_, a, kind);
     a.waitTimer = 0.75f;
-    EXPECT_TRUE(a.update());
     EXPECT_TRUE(a.update());
     EXPECT_FALSE(a.update());
     EXPECT_EQ(kind.performs, 0);

@@ -76,7 +76,7 @@ class GuestVisit : public ::testing::Test {
     tavernHooks = savedTavern_;
     visitHooks = savedVisit_;
     userSettings.voiceNotifications = savedVoice_;
-    Ko::Test::VoiceLines::stop();
+    heard.forget();
     tavernFire = TavernFireController();
     notificationLog.clear();
   }

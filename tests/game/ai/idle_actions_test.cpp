@@ -185,8 +185,8 @@ TEST_F(IdleTavern, APlayedScriptRunsOnceAfterTheClipOnItsOwner) {
     EXPECT_EQ(a.animation, AssetIds::Animation::anim_wanderIdle2);
     EXPECT_FLOAT_EQ(a.fullDuration, 1);
     EXPECT_TRUE(a.update());
-    EXPECT_TRUE(a.update());
     EXPECT_TRUE(Seen().empty()) << "not before the clip has played";
+    // The second half second ends the clip in its own frame.
     EXPECT_FALSE(a.update());
     EXPECT_FALSE(a.animation.valid());
     const bool known = name[0] != u'n';

@@ -133,7 +133,8 @@ TEST_F(Board, AFillerSweepOrACounterWatchGivesWayToATaskThatComesUp) {
     EXPECT_EQ(action.finished, c.fails ? 1 : 0);
     EXPECT_EQ(action.waitTimer <= 0, c.endsNow);
   }
-  // A task that comes up just after a look waits for the next one.
+  // A task that comes up just after a look waits for the next one, 0.05 hours after the last was
+  // due (the first was due at once and seen a frame later).
   taskManager.clear();
   Counting sweep;
   sweep.key = sweep.savedName = u"sweep";
@@ -154,7 +155,7 @@ TEST_F(Board, AFillerSweepOrACounterWatchGivesWayToATaskThatComesUp) {
     endFillerForTask(worker);
     ++frames;
   }
-  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(frames, 4);
 }
 
 TEST_F(Board, TasksWithoutAKindGoAtTheNextCollection) {

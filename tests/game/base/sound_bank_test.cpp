@@ -7,6 +7,8 @@
 
 #include "engine/sound/sound_stream.h"
 #include "game/base/game_hooks.h"
+#include "game/base/notifications.h"
+#include "tests/game/frame/wired_start_up.h"
 #include "game/gui/game_windows.h"
 #include "game/objects/object_hooks.h"
 #include "game/tavern/tavern_state.h"
@@ -328,28 +330,23 @@ TEST_F(SoundBankTest, WithoutADeviceARequestOnlySetsTheCooldown) {
 // The voice line of the tavern's fame goes through the bank once the start-up's owners are wired.
 TEST_F(SoundBankTest, TheStartUpFillsTheBankAndTheFamesVoiceLinePlaysFromIt) {
   const InitSteps steps = initSteps;
-  const FrameHooks frame = frameHooks;
-  const TavernHooks tavern = tavernHooks;
-  const ObjectHooks objects = objectHooks;
   const Bool voice = userSettings.voiceNotifications;
   initSteps.defineVoiceLines = nullptr;
-  wireLandedInitSteps();
-  start();
-  ASSERT_NE(initSteps.defineVoiceLines, nullptr);
-  initSteps.defineVoiceLines();
-  EXPECT_EQ(soundBank.count(), 347);
-  mount({DefaultId(u"VedadeL1")});
+  {
+    FrameTest::WiredStartUp wired;
+    start();
+    ASSERT_NE(initSteps.defineVoiceLines, nullptr);
+    initSteps.defineVoiceLines();
+    EXPECT_EQ(soundBank.count(), 347);
+    mount({DefaultId(u"VedadeL1")});
 
-  userSettings.voiceNotifications = true;
-  tavernState.fame = 0.95f;
-  tavernState.addFame(0.1f, false);
-  EXPECT_TRUE(soundBank.find(u"VedadeL1")->sound.playing());
-  EXPECT_EQ(Playing(u"VedadeL1"), DefaultId(u"VedadeL1").toText());
-
+    userSettings.voiceNotifications = true;
+    tavernState.fame = 0.95f;
+    tavernState.addFame(0.1f, false);
+    EXPECT_TRUE(soundBank.find(u"VedadeL1")->sound.playing());
+    EXPECT_EQ(Playing(u"VedadeL1"), DefaultId(u"VedadeL1").toText());
+  }
   initSteps = steps;
-  frameHooks = frame;
-  tavernHooks = tavern;
-  objectHooks = objects;
   userSettings.voiceNotifications = voice;
   tavernState.resetState();
 }

@@ -4,6 +4,7 @@
 
 #include "content/asset_ids.h"
 #include "game/base/game_hooks.h"
+#include "tests/game/frame/wired_start_up.h"
 
 using namespace Ko;
 
@@ -73,11 +74,13 @@ TEST_F(AnimationCatalogueTest, ARepeatedKeyTakesItsLaterId) {
 TEST(AnimationCatalogueInit, TheStartUpStepBuildsIt) {
   InitSteps saved = initSteps;
   initSteps.buildAnimations = nullptr;
-  wireLandedInitSteps();
-  ASSERT_NE(initSteps.buildAnimations, nullptr);
-  initSteps.buildAnimations();
-  EXPECT_EQ(AnimationCatalogue.count(), 97);
-  freeAnimationCatalogue();
-  EXPECT_EQ(AnimationCatalogue.count(), 0);
+  {
+    FrameTest::WiredStartUp wired;
+    ASSERT_NE(initSteps.buildAnimations, nullptr);
+    initSteps.buildAnimations();
+    EXPECT_EQ(AnimationCatalogue.count(), 97);
+    freeAnimationCatalogue();
+    EXPECT_EQ(AnimationCatalogue.count(), 0);
+  }
   initSteps = saved;
 }

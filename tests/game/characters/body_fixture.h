@@ -18,6 +18,8 @@
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/characters/body_assets.h"
+#include "game/ai/virtual_target.h"
+#include "game/content/scenario.h"
 
 namespace ChrTest {
 using namespace Ko;
@@ -55,6 +57,9 @@ class BodyTest : public ::testing::Test {
   }
   void TearDown() override {
     bodies.clear();
+    // The places the characters went to look at go with them, and the professions they took.
+    virtualTargets.clear();
+    scenario.professions.clear();
     Physics.del();
     gameClock = GameClock();
     objectHooks = ObjectHooks();

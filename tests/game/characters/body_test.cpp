@@ -286,33 +286,56 @@ TEST_F(BodySteering, APathIsFollowedToItsEndAndAnUnreachablePointStopsTheBody) {
   EXPECT_EQ(b.moveState, MOVE_IDLE);
 }
 
-// A long game step (a fast clock on a slow machine) would carry the body past a near waypoint and
-// back again, frame after frame: the step ends on the waypoint instead.
-TEST_F(BodySteering, AFramesStepEndsOnTheWaypointItWouldPass) {
+// A long game step (a fast clock on a slow machine) that reaches a waypoint goes on along the
+// path with the rest of its length: it ends on the path as far along it as a run of short steps
+// would, and the waypoints it passed are done. A step short of the waypoint keeps its velocity.
+TEST_F(BodySteering, AFramesStepGoesOnPastTheWaypointAlongThePath) {
   Ko::Test::PathFloorWorld paths({LArms[0], LArms[1]});
   ASSERT_TRUE(paths.built());
   // The body starts 0.5 before the L's corner.
   Memc<Vec> probe;
   ASSERT_TRUE(pathManager.findPath(Vec(), Vec(4, 0, 4), probe));
   ASSERT_GE(probe.count(), 3);
-  const Vec corner = probe[1];
-  struct Case {
-    Flt frame, speed;
-  } cases[] = {{kFrame, 1.4f}, {0.25f, 1.4f}, {0.4f, 0.5f / 0.4f}, {1.0f, 0.5f}};
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.frame);
+  const Vec corner = probe[1], start = corner - Vec(0, 0, 0.5f);
+  // The point that far along the way from the start through the corner and on.
+  auto along = [&](Flt distance, Int &passed) {
+    Vec from = start;
+    passed = 0;
+    for (Int i = 1; i < probe.count(); ++i) {
+      const Vec to = probe[i];
+      const Flt leg = Dist(Vec(from.x, 0, from.z), Vec(to.x, 0, to.z));
+      if (leg >= distance) return from + (to - from) * (distance / leg);
+      distance -= leg;
+      from = to;
+      if (i < probe.count() - 1) ++passed;
+    }
+    return from;
+  };
+  for (const Flt frame : {kFrame, 0.25f, 0.4f, 1.0f, 3.0f}) {
+    SCOPED_TRACE(frame);
     runClock();
-    Body &b = make(Matrix(corner - Vec(0, 0, 0.5f)));
+    Body &b = make(Matrix(start));
     ASSERT_TRUE(b.moveTo(Vec(4, 0, 4)));
     const Int points = b.path.count();
     ASSERT_EQ(points, probe.count());
     EXPECT_NEAR(Dist(b.path[points - 2], corner), 0, 1e-4f);
-    gameClock.frameTime = c.frame;
+    gameClock.frameTime = frame;
     b.moveInput.z = 1;
     b.steer();
     ASSERT_EQ(b.path.count(), points - 1);
     EXPECT_EQ(b.forwardDir, 1);
-    EXPECT_NEAR(b.movementVelocity().length(), c.speed, 1e-4f);
+    const Vec heading = b.movementVelocity();
+    EXPECT_NEAR(heading.length(), 1.4f, 1e-4f);
+    const Vec v = b.alongPath(heading);
+    Int passed = 0;
+    const Vec expected = along(1.4f * frame, passed);
+    const Vec end = start + v * frame;
+    EXPECT_NEAR(Dist(Vec(end.x, 0, end.z), Vec(expected.x, 0, expected.z)), 0, 2e-3f);
+    if (1.4f * frame <= 0.5f) {
+      EXPECT_EQ(v, heading);
+    }
+    EXPECT_EQ(b.path.count(), points - 1 - passed);
+    EXPECT_NEAR(Dist(b.path[0], Vec(4, 0, 4)), 0, 1e-4f);
   }
 }
 

@@ -48,7 +48,7 @@ class People : public BodyTest {
     delayedActionController.clear();
     notificationLog.clear();
     userSettings = UserSettings();
-    Ko::Test::VoiceLines::stop();
+    voiceLines.forget();
     BodyTest::TearDown();
   }
   // The voice lines the characters asked for.

@@ -95,6 +95,7 @@ TEST_F(Frames, TheRoomChangesOnlyBetweenTilesAndIsToldFromOutside) {
   EXPECT_EQ(g.roomId(), 3);
 }
 
+// The next wait counts from where the timer ran out.
 TEST_F(Frames, AMoodOfExactlyFivePlaysNoIdleSoundYetTheTimerStartsAgain) {
   Guest &g = make<Guest>();
   // The idle step is the frame's first draw: a sound takes one before the timer's.
@@ -108,7 +109,7 @@ TEST_F(Frames, AMoodOfExactlyFivePlaysNoIdleSoundYetTheTimerStartsAgain) {
     if (mood != 5) probe(20u);
     const Int timer = probe(15, 45);
     Step(g);
-    EXPECT_FLOAT_EQ(g.idleSoundTimer, Flt(timer));
+    EXPECT_FLOAT_EQ(g.idleSoundTimer, 0.001f - gameClock.frameTime + Flt(timer));
   }
 }
 

@@ -32,6 +32,7 @@
 #include "tests/game/script/script_test_support.h"
 #include "support/utf8_text.h"
 #include "support/voice_lines.h"
+#include "game/ai/virtual_target.h"
 
 namespace GuestTest {
 using namespace Ko;
@@ -66,12 +67,14 @@ struct GuestTools {
   static void Reset() {
     Guests.clear();
     Workers.clear();
-    Portals.clear();
+    freePortals();  // the open list too, which points into them
     orderList.clear();
+    virtualTargets.clear();
     stuckCharacters.clear();
     objectHooks = ObjectHooks();
     gameStateHooks = GameStateHooks();
     tavernHooks = TavernHooks();
+    world.voices.forget();
     world = World();
     scenario.residents.clear();
     scenario.socialGroups.clear();

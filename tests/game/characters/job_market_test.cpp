@@ -43,6 +43,8 @@ class Market : public ::testing::Test {
   void TearDown() override {
     jobApplicants.clear();
     jobMarket = JobMarket();
+    // A later day's market would draw from these professions.
+    scenario.professions.clear();
     tavernState.fame = fame_;
   }
   Int CountOf(const char16_t *profession) {

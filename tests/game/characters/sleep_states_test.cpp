@@ -53,6 +53,7 @@ class SleepStates : public ::testing::Test {
     Rooms.clear();
     FloorTiles.clear();
     orderList.clear();
+    virtualTargets.clear();
     tavernFire = TavernFireController();
     objectHooks = ObjectHooks();
     gameClock = GameClock();

@@ -38,7 +38,6 @@ class Workers : public BodyTest {
     BodyTest::SetUp();
     workerHooks = WorkerHooks();
     if (!actionRegistry.count()) buildActionRegistry();
-    soundBank.defineVoiceLines();
     voiceLines.listen();
     notificationLog.clear();
     userSettings.voiceNotifications = true;
@@ -51,7 +50,7 @@ class Workers : public BodyTest {
     workerHooks = WorkerHooks();
     ::Workers.clear();
     notificationLog.clear();
-    Ko::Test::VoiceLines::stop();
+    voiceLines.forget();
     bubbles.clear();
     effectList.clear();
     userSettings = UserSettings();

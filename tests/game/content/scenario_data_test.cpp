@@ -210,7 +210,8 @@ TEST_F(ScenarioData, VersionsReadTheirOwnItems) {
     EXPECT_EQ(Tutorial.rect.max.y, 0.4f);
     EXPECT_EQ(Tutorial.blocking, 1);
     EXPECT_NE(Tutorial.picture.get(), nullptr);
-    Tutorial.picture = CacheRef<Image>();
+    // The pointer read blocks the mouse: the next test starts without it.
+    Tutorial = TutorialPointer();
     Stream b16;
     Block(b16, 16, {{"tag", [&](File &f) {
                        pointer(f);

@@ -38,6 +38,15 @@ class EconomyEditors : public MenuTest::MenuWindows {
     guiEditorRecipes.copy = Recipe();
     guiEditorResources.copy = BaseResources();
     guiEditorObjects.copy = ObjectBase();
+    // The windows' controls and rows hold icons: kept past the images they came from, they
+    // would give back the next test's images that happen to be made at the same places.
+    for (Memc<ListElm> *rows : {&guiEditorRecipes.recipeRows, &guiEditorRecipes.ingredientRows,
+                                &guiEditorRecipes.chooserRows, &guiEditorResources.rows, &guiEditorObjects.objectRows,
+                                &guiEditorObjects.traitRows, &guiEditorTranslation.rows})
+      rows->clear();
+    for (GuiObjs *window : std::initializer_list<GuiObjs *>{&guiEditorRecipes, &guiEditorResources, &guiEditorObjects,
+                                                            &guiEditorTranslation, &guiEditorUpgrades})
+      window->del();
     guiEditorTranslation.filter.clear();
     guiEditorTranslation.compared.map.clear();
     guiEditorUpgrades.selected = nullptr;

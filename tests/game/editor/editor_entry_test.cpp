@@ -21,6 +21,7 @@
 #include "game/base/modes.h"
 #include "game/base/states.h"
 #include "game/frame/starters.h"
+#include "game/characters/portal.h"
 
 namespace {
 using namespace Ko;
@@ -56,6 +57,8 @@ class EditorEntryFromMenu : public MenuTest::MenuWindows {
     chosenStarter = starter_;
     editorState.del();
     scenario.reset();
+    // The entrances the editor's world was given go with it.
+    freePortals();
     inEditor = 0;
     MenuWindows::TearDown();
   }

@@ -32,6 +32,7 @@
 #include "game/base/mode.h"
 #include "game/base/save_game.h"
 #include "game/frame/starters.h"
+#include "game/characters/portal.h"
 
 namespace {
 using namespace Ko;
@@ -90,6 +91,8 @@ class EditorFrame : public MenuTest::MenuWindows {
     gameGui.hideEditorMainWindow = hideEditor_;
     editorState.del();
     clearScenario();
+    // The entrances the editor's world was given go with it.
+    freePortals();
     guiEditorData.list.cursor = -1;
     inEditor = 0;
     SetLogFileName(log_);

@@ -51,6 +51,14 @@ class EditorRoundTrip : public MenuTest::MenuWindows {
   }
   void TearDown() override {
     for (GuiObjs *w : made_) w->del();
+    // The windows keep their working copies between opens; the next test's record of the same
+    // key would take this test's form.
+    guiEditorRecipes.copy = Recipe();
+    guiEditorResources.copy = BaseResources();
+    guiEditorObjects.copy = ObjectBase();
+    guiEditorSocialGroups.copy = SocialGroup();
+    guiEditorCustomWorkers.workingCopy = WannabeWorker();
+    guiEditorResidents.workingCopy = Resident();
     guiEditorScenario.del();
     scenario.del();
     langTexts.map.clear();
@@ -139,6 +147,7 @@ TEST_F(EditorRoundTrip, Recipes) {
       w, fields, [&] { w.copy = Recipe(); }, [&] { w.create(); }, [&] { open(u"bread"); }, [&] { open(u"rye"); });
   EXPECT_EQ(scenario.recipes.find(String(u"bread")), nullptr);
   ASSERT_NE(scenario.recipes.find(String(u"rye")), nullptr);
+  ASSERT_EQ(scenario.recipes.find(String(u"rye"))->ingredients.count(), 1);
   EXPECT_EQ(Text8(scenario.recipes.find(String(u"rye"))->ingredients[0]), "flour");
 }
 

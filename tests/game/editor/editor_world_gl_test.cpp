@@ -59,6 +59,9 @@ class EditorWorldOnGl : public Test::GlRenderer {
 
 TEST_F(EditorWorldOnGl, CreateGivesSixtyFourAreasEachWithItsTerrainPartAndPathMesh) {
   editorWorld.create();
+  // The world's update started a step of the frame's length: what was set on the actors
+  // meanwhile applies once it ends.
+  Physics.stopSimulation();
   Game::World &w = Game::TheWorld;
   ASSERT_TRUE(w.is());
   EXPECT_EQ(w.mode, 2);

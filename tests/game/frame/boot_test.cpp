@@ -12,6 +12,7 @@
 #include "engine/app/application.h"
 #include "engine/core/hash.h"
 #include "engine/core/memory.h"
+#include "engine/core/timer.h"
 #include "engine/gui/gui.h"
 #include "engine/io/file.h"
 #include "engine/platform/os/system_linux.h"
@@ -53,6 +54,8 @@ class Boot : public FrameTest::FrameFolder {
   }
   void TearDown() override {
     GUI.defaultSkinId = skin_;
+    // InitPre caps the game step; the next test's timer runs uncapped, as a program's starts.
+    Time.setMaxGameStep(0);
     FrameFolder::TearDown();
   }
 

@@ -23,6 +23,9 @@ class EndStates : public ::testing::Test {
     saved_ = endScreens;
     savedMedia_ = introMedia;
     before_ = PendingState;
+    // Only these recorders: a start-up wired by an earlier test fills the rest.
+    endScreens = EndScreens();
+    introMedia = IntroMedia();
     endScreens.showCredits = [](Bool show) { calls.push_back(show ? "credits shown" : "credits hidden"); };
     endScreens.updateCredits = [] { calls.push_back("credits updated"); };
     endScreens.leaveMedia = [] { calls.push_back("media left"); };

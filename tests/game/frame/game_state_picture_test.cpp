@@ -68,8 +68,7 @@ class GameStatePicture : public Test::GuiPicture {
   }
   void TearDown() override {
     floatingTexts.freeAll();
-    Tutorial.shown = Tutorial.blocking = 0;
-    Tutorial.rect = Rect();
+    Tutorial = TutorialPointer();
     tavernState.menuPositions.clear();
     scenario.recipes.freeAll();
     scenario.furniture.clear();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/timer.h"
 #include "engine/graphics/color.h"
 #include "engine/graphics/draw_fixtures.h"
 #include "engine/io/filesystem.h"
@@ -21,6 +22,7 @@
 #include "game/frame/starters.h"
 #include "support/placeholder_assets.h"
 #include "support/temp_folder.h"
+#include "engine/graphics/renderer/sky_fixtures.h"
 
 namespace {
 using namespace Ko;
@@ -84,12 +86,19 @@ class LoadingDraw : public Ko::Test::NullDrawing {
     ASSERT_TRUE(Game::World::Settings().save(AssetIds::World::Tavern.toText()));
     chosenStarter = &slowStarter;
     mainThread = std::this_thread::get_id();
+    // The starter's counts are the program's: each test counts its own load.
+    mainSteps = 0;
+    stepOnMain = false;
+    ran = false;
   }
   void TearDown() override {
+    loading.fixedFrames = false;
     endGameLoad();
     chosenStarter = nullptr;
     currentMode = nullptr;
     Game::TheWorld.del();
+    // The load set the loading screen's sky and light: the next test starts without them.
+    Ko::Test::ResetSkyGlobals();
     SetCurrentFolder(old_);
     NullDrawing::TearDown();
     Paks.del();
@@ -127,6 +136,41 @@ TEST_F(LoadingDraw, TheScreenDrawsThroughTheLoadAndTheStartersStepsRunOnTheMainT
   EXPECT_EQ(pathManager.areaPathsDirty, 1);
   EXPECT_TRUE(Game::TheWorld.is());
   EXPECT_EQ(gameClock.speed, 1);  // the loaded game runs, as the HUD's play does
+  pathManager.areaPathsDirty = 0;
+}
+// On fixed frames the screen draws the load, in the frame that started it, without releasing it;
+// the game's update in a later frame waits for the slow starter and releases the load, and that
+// frame still draws the loading screen.
+TEST_F(LoadingDraw, OnFixedFramesTheLoadIsReleasedByTheUpdateOfTheNextFrame) {
+  loading.fixedFrames = true;
+  mainSteps = 0;
+  ran = false;
+  gameClock.speed = 0;
+  startGameLoad();
+  loading.releaseOnFixedFrames();
+  for (Int i = 0; i < 3; ++i) {
+    SyncLocker lock(D.lock());
+    EXPECT_TRUE(loading.draw());
+  }
+  EXPECT_TRUE(isGameLoading());
+  EXPECT_EQ(mainSteps, 0);
+  Time.update();
+  loading.releaseOnFixedFrames();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(mainSteps, 1);
+  EXPECT_TRUE(stepOnMain);
+  EXPECT_FALSE(isGameLoading());
+  EXPECT_EQ(gameClock.speed, 1);
+  {
+    SyncLocker lock(D.lock());
+    EXPECT_TRUE(loading.draw());
+  }
+  Time.update();
+  {
+    SyncLocker lock(D.lock());
+    EXPECT_FALSE(loading.draw());
+  }
+  loading.fixedFrames = false;
   pathManager.areaPathsDirty = 0;
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
+#include "game/base/intro_states.h"
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
 #include "game/frame/starters.h"
@@ -27,6 +28,11 @@ class MenuStates : public ::testing::Test {
   void SetUp() override {
     calls.clear();
     saved_ = menuScreens;
+    savedMedia_ = introMedia;
+    // Only these recorders: a start-up wired by an earlier test fills the rest, pictures and
+    // films of the archive among them.
+    menuScreens = MenuScreens();
+    introMedia = IntroMedia();
     before_ = PendingState;
     starter_ = chosenStarter;
     resolution_ = DisplayServices.resolution;
@@ -38,6 +44,7 @@ class MenuStates : public ::testing::Test {
   }
   void TearDown() override {
     menuScreens = saved_;
+    introMedia = savedMedia_;
     PendingState = before_;
     chosenStarter = starter_;
     DisplayServices.resolution = resolution_;
@@ -58,6 +65,7 @@ class MenuStates : public ::testing::Test {
     Keyboard.clear();
   }
   MenuScreens saved_;
+  IntroMedia savedMedia_;
   State *before_ = nullptr;
   Initializer *starter_ = nullptr;
   VecI2 resolution_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/timer.h"
 #include "engine/graphics/mesh.h"
 #include "engine/physics/physics.h"
 #include "engine/world/path_floor.h"
@@ -62,6 +63,7 @@ class PathManagerTest : public FrameTest::FrameFolder {
     Workers.New().ai.actions.New();
   }
   void TearDown() override {
+    pathManager.fixedFrames = false;
     pathManager.del();
     Workers.clear();
     FloorTiles.clear();
@@ -125,6 +127,30 @@ TEST_F(PathManagerTest, ADirtyRebuildBuildsTheFourAreasAtTheOriginAndSwapsOnce) 
   ASSERT_TRUE(pathManager.findPath(Vec(-10, 0, -10), Vec(10, 0, 10), points));
   EXPECT_NEAR(points.last().x, 10, 0.2f);
   EXPECT_EQ(pathManager.pathSearchCount - searches, 1);
+}
+
+// On fixed frames a rebuild goes in at the first update of a later frame than its start: not in
+// its own frame, however soon its thread ends, and a later frame waits for it however slow.
+TEST_F(PathManagerTest, OnFixedFramesARebuildGoesInAtTheNextFrame) {
+  pathManager.fixedFrames = true;
+  pathManager.areaPathsDirty = 1;
+  pathManager.rebuildInBackground();
+  pathManager.waitForRebuild();
+  pathManager.update();
+  EXPECT_EQ(pathManager.activeWorldIndex, 0);
+  EXPECT_TRUE(pathManager.rebuilding());
+  Time.update();
+  pathManager.update();
+  EXPECT_EQ(pathManager.activeWorldIndex, 1);
+  EXPECT_FALSE(pathManager.rebuilding());
+
+  pathManager.areaPathsDirty = 1;
+  pathManager.rebuildInBackground();
+  Time.update();
+  pathManager.update();
+  EXPECT_EQ(pathManager.activeWorldIndex, 0);
+  EXPECT_FALSE(pathManager.rebuilding());
+  pathManager.fixedFrames = false;
 }
 
 // A new game's manager starts with no request left over from the previous game: neither a dirty

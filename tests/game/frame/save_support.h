@@ -72,6 +72,8 @@ class SaveFolder : public FrameTest::FrameFolder {
     tavernState.gold = 0;
     gameClock = GameClock();
     scenario.name.clear();
+    // A load fills the residents' database.
+    scenario.residents.clear();
     FrameFolder::TearDown();
   }
 

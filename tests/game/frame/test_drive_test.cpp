@@ -2,15 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/app/state.h"
+#include "engine/core/timer.h"
+#include "engine/core/uid.h"
+#include "engine/math/random.h"
+#include "engine/physics/physics.h"
+#include "engine/world/path_world.h"
+#include "engine/world/world.h"
+#include "game/base/loading.h"
+#include "game/base/path_manager.h"
 #include "game/base/game_clock.h"
 #include "game/base/intro_states.h"
 #include "game/frame/menu_states.h"
 #include "game/base/states.h"
 #include "game/base/notification_messages.h"
 #include "game/ai/task.h"
+#include "game/script/script_runner.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 
@@ -33,6 +44,7 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
                               "rclick world 0 4\nrclick at 5 5\nrclick map 0 0\n"
                               "press Space until MenuState 30\n"
                               "script GameSpeed(4)\n"
+                              "clock 30\nclock 12.5\nclock real\nseed 170\nseed 0\ndraw 10\ndraw 1\n"
                               "report game.txt\n",
                               error))
       << error;
@@ -75,6 +87,17 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
       "wheel 0",                            // no turn
       "wheel",                              // no notches
       "wheel 2 3",                          // one number only
+      "clock",                              // no rate
+      "clock 0",                            // frames that last for ever
+      "clock -60",                          // time does not run back
+      "clock fast",                         // not a rate
+      "seed",                               // no number
+      "seed -1",                            // seeds are whole numbers from 0
+      "seed 1.5",
+      "seed 1e300",                         // past any seed
+      "draw 0",                             // one frame in 0
+      "draw 2.5",                           // a whole count of frames
+      "draw",
   };
   for (const char *line : bad) {
     error.clear();
@@ -108,23 +131,94 @@ TEST(TestDriveSteps, AnyBytesReadOrGiveTheirLineNumber) {
       {"pause 1\ndrag GUI_ServiceMenu chngPrice 13 20 30\n", false, "line 2: "},
       {"drag GUI_ServiceMenu chngPrice 13 20 0 -1\n", false, "line 1: "},
       {"drag GUI_ServiceMenu chngPrice 99 20 0 30\n", false, "line 1: "},
+      // A byte-order mark before the first line, as an editor saves it; anywhere else it is a byte.
+      {"\xEF\xBB\xBFpause 1\nframes 2\n", true, nullptr},
+      {"\xEF\xBB\xBF\n\xEF\xBB\xBF", false, "line 2: "},
+      {"pause 1\n\xEF\xBB\xBF" "frames 2\n", false, "line 2: "},
+      // A line of 10 MB is quoted by its start.
+      {"pause 1\n" + std::string(10 << 20, 'x') + "\n", false, "line 2: "},
   };
   for (const Case &c : cases) {
     std::string error;
-    SCOPED_TRACE(testing::Message() << "text of " << c.text.size() << " bytes: " << c.text);
+    SCOPED_TRACE(testing::Message() << "text of " << c.text.size() << " bytes: " << c.text.substr(0, 80));
     EXPECT_EQ(TestDrive::load(c.text, error), c.reads) << error;
     if (c.line) {
       EXPECT_EQ(error.rfind(c.line, 0), 0u) << error;
+      EXPECT_LE(error.size(), 300u) << error.substr(0, 300);
       EXPECT_TRUE(TestDrive::finished());
     }
     TestDrive::reset();
   }
 }
 
+// A script step is the rest of its line, '#' and all: Lua's length operator is no comment.
+TEST(TestDriveSteps, AScriptStepRunsToTheEndOfItsLine) {
+  std::string error;
+  ASSERT_TRUE(TestDrive::load("# a comment\n  script driveLength = #'four' + #{1, 2} -- Lua's comment\n", error)) << error;
+  TestDrive::frame();
+  EXPECT_TRUE(TestDrive::finished());
+  EXPECT_EQ(scriptRunner.getGlobalInt("driveLength"), 6);
+  TestDrive::reset();
+  scriptRunner.setGlobalNumber("driveLength", 0);
+}
+
 TEST(TestDriveSteps, AStepFileThatDoesNotOpenIsNamed) {
   std::string error;
   EXPECT_FALSE(TestDrive::loadFile("/nonexistent/steps.txt", error));
   EXPECT_NE(error.find("/nonexistent/steps.txt"), std::string::npos) << error;
+}
+
+// Under the driver each frame lasts a sixtieth of a second however long it took, until a step
+// sets another rate or the system's clock; a seed step makes the game's draws repeat and a draw
+// step thins out the drawn frames.
+TEST(TestDriveSteps, TheDriversClockSeedAndDrawSteps) {
+  Ko::TimeClass &time = Ko::Time;
+  TestDrive::install();
+  time.create();
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      time.update();
+      TestDrive::frame();
+    }
+  };
+  std::string error;
+  ASSERT_TRUE(TestDrive::load("frames 3\nclock 20\nframes 3\nseed 170\ndraw 4\nclock real\nframes 100\n", error)) << error;
+  frames(3);  // the rate step runs in the third
+  EXPECT_NEAR(time.now(), 3.0 / 60, 1e-9);
+  frames(1);
+  EXPECT_NEAR(time.now(), 3.0 / 60 + 1.0 / 20, 1e-9);
+  frames(1);  // the seed, draw and system clock steps run in the fifth
+  EXPECT_NEAR(time.now(), 3.0 / 60 + 2.0 / 20, 1e-3);
+  const Ko::RandomGenerator seeded = Ko::Random;
+  TestDrive::seed(170);
+  EXPECT_EQ(seeded.s0, Ko::Random.s0);
+  EXPECT_EQ(seeded.s1, Ko::Random.s1);
+  Ko::UID first, again;
+  first.makeNew();
+  TestDrive::seed(170);
+  again.makeNew();
+  EXPECT_EQ(first, again);
+  TestDrive::seed(171);
+  EXPECT_NE(seeded.s0, Ko::Random.s0);
+  EXPECT_EQ(Ko::StateDrawEvery, 4);
+  // On the system's clock the frames last what they took.
+  const Ko::Dbl before = time.now();
+  frames(5);
+  EXPECT_GT(time.now() - before, 0.009);
+  EXPECT_LT(time.now() - before, 5.0);
+
+  TestDrive::reset();
+  Ko::StateDrawEvery = 1;
+  Ko::UID::kernelIds();
+  Ko::Random.randomize();
+  Ko::Physics.wholeFrames = false;
+  Ko::PathWorld::WaitForTiles = false;
+  pathManager.fixedFrames = false;
+  loading.fixedFrames = false;
+  Ko::Game::TheWorld.readAhead = true;
+  time.setClock(Ko::SystemClock());
+  time.create();
 }
 
 // The report names the running state and the game's numbers; states the driver saw run are
@@ -156,16 +250,29 @@ TEST(TestDriveSteps, TheReportHoldsTheStateAndTheGamesNumbers) {
   gameClock = clock;
   tavernState.gold = gold;
 }
-// The day's lines: who came, who got an order completed (each guest once), the book day by day
-// and its sum over the income categories.
+// The day's lines: who came, who got an order completed (each guest once), and what the save
+// keeps: the books of income and costs day by day and their sums over the categories, the
+// portions sold and each group's visits; not the running total of income, which it does not.
 TEST(TestDriveSteps, TheReportBooksTheDayAndCountsServedGuestsOnce) {
   statistics.clear();
   orderList.clear();
+  const Ko::Int total = tavernState.totalIncome;
+  tavernState.totalIncome = 99;
   for (Ko::Flt v : {3.0f, 2.0f}) statistics.guestVisits.values.add(v);
   Statistic &food = *statistics.income.getOrCreate(1), &drinks = *statistics.income.getOrCreate(2);
   food.values.add(40);
   food.values.add(5);
   drinks.values.add(12);
+  Statistic &staff = *statistics.costs.getOrCreate(2), &building = *statistics.costs.getOrCreate(4);
+  staff.values.add(7);
+  building.values.add(500);
+  staff.values.add(8);
+  statistics.recipeSales.getOrCreate(Ko::String(u"lager"))->values.add(4);
+  statistics.recipeSales.getOrCreate(Ko::String(u"oatmeal"))->values.add(0);
+  statistics.visitsByGroup.getOrCreate(Ko::String(u"Nobles"))->values.add(2);
+  statistics.happyByGroup.getOrCreate(Ko::String(u"Nobles"))->values.add(1);
+  statistics.incomeByGroup.getOrCreate(Ko::String(u"Nobles"))->values.add(30);
+  statistics.visitsByGroup.getOrCreate(Ko::String(u"Outlaws"))->values.add(1);
   Ko::UID anna, bert;
   anna.makeNew();
   bert.makeNew();
@@ -179,8 +286,13 @@ TEST(TestDriveSteps, TheReportBooksTheDayAndCountsServedGuestsOnce) {
     order.status = o.status;
   }
   const std::string r = TestDrive::report();
-  for (const char *line : {"\nentered 5\n", "\nserved 1\n", "\ndaybook 1 52\n", "\ndaybook 2 5\n", "\nbook 57\n"})
+  for (const char *line : {"\nentered 5\n", "\nserved 1\n", "\ndaybook 1 52\n", "\ndaybook 2 5\n", "\nbook 57\n",
+                           "\ndaycost 1 507\n", "\ndaycost 2 8\n", "\ncosts 515\n", "\nsold lager 4\n",
+                           "\ngroup Nobles visits 2 happy 1 income 30\ngroup Outlaws visits 1 happy 0 income 0\n"})
     EXPECT_NE(r.find(line), std::string::npos) << line << " in\n" << r;
+  EXPECT_EQ(r.find("\nsold oatmeal"), std::string::npos) << r;
+  EXPECT_EQ(r.find("\nincome "), std::string::npos) << r;
+  tavernState.totalIncome = total;
   orderList.clear();
   statistics.clear();
 }

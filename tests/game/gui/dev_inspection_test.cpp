@@ -2,6 +2,8 @@
 // lists, the developer log and the character window.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "game/base/game_clock.h"
 #include "game/script/script_runner.h"
 #include "menu_fixture.h"
+#include "tests/game/frame/wired_start_up.h"
 
 namespace {
 using namespace Ko;
@@ -29,7 +32,7 @@ class Console : public MenuTest::MenuWindows {
     scriptList.clear();
     guiDevScript.workingCopy = Script();
     create({W::GUI_DevScript});
-    wireLandedInitSteps();
+    wired_ = std::make_unique<FrameTest::WiredStartUp>();
     showDevScriptWindow();
     frame();
   }
@@ -38,8 +41,10 @@ class Console : public MenuTest::MenuWindows {
     guiDevScript.workingCopy = Script();
     scenario.scripts.clear();
     scriptRunner.close();
+    wired_.reset();
     MenuWindows::TearDown();
   }
+  std::unique_ptr<FrameTest::WiredStartUp> wired_;
   List<GUI_DevScript::Row> &list() { return guiDevScript.list; }
   void pick(Int row) {
     click(list().elementScreenRect(row).center());

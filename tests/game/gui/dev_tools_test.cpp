@@ -26,6 +26,7 @@
 #include "game/objects/static_part.h"
 #include "game/tavern/tavern_state.h"
 #include "menu_fixture.h"
+#include "tests/game/frame/wired_start_up.h"
 
 namespace {
 using namespace Ko;
@@ -332,7 +333,7 @@ class DevTavern : public MenuTest::MenuWindows {
 };
 
 TEST_F(DevTavern, SavedTemplatesAreListedWithTheirHeadsAndKeepToTheirFolder) {
-  wireLandedInitSteps();
+  FrameTest::WiredStartUp wired;
   showDevTemplateWindow();
   EXPECT_TRUE(visible(guiDevTavern, u"bg"));
 

@@ -161,6 +161,8 @@ TEST_F(Journal, TheWheelZoomsTheTreeOnlyInsideItsFrame) {
 }
 
 TEST_F(Journal, TheTabsShowOnePageAtATime) {
+  // No skill table, whatever a persuasion game before left.
+  innkeeperSkills.skills.clear();
   setMode(12);
   EXPECT_TRUE(shows(guiJournalQuests, u"", GO_WINDOW));
   guiJournalQuests.get<Button>(u"guide", GO_BUTTON).call(false);

@@ -12,6 +12,7 @@
 #include "engine/io/filesystem.h"
 #include "game/content/scenario.h"
 #include "menu_fixture.h"
+#include "tests/game/frame/wired_start_up.h"
 
 namespace {
 using namespace Ko;
@@ -92,7 +93,7 @@ TEST_F(TavernList, YesHidesTheWindowWithOrWithoutATemplateThatReads) {
 }
 
 TEST_F(TavernList, TheSandboxStartShowsTheListOnlyWhenATemplateIsThere) {
-  wireLandedInitSteps();
+  FrameTest::WiredStartUp wired;
   GUI_TavernList::showFromSandboxStart();
   EXPECT_FALSE(open());
   WriteTemplate("Inn.tavern", u"Inn", u"Ada", u"");
@@ -107,6 +108,8 @@ class Unopened : public MenuTest::MenuWindows {
   void SetUp() override {
     MenuWindows::SetUp();
     if (HasFatalFailure()) return;
+    // Only these three: a game loaded before may have filled the database.
+    scenario.residents.clear();
     for (const Char *key : {u"ann", u"bert", u"cora"}) {
       Resident &r = *scenario.residents.getOrCreate(String(key));
       r.key = key;

@@ -11,6 +11,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
+#include "game/content/scenario.h"
 #include "game/frame/world_modes.h"
 #include "game/tavern/tavern_state.h"
 #include "menu_fixture.h"
@@ -51,6 +52,8 @@ class PlayScreen : public MenuTest::MenuWindows {
     tavernState.maxStorey = storeys_[1];
     tavernState.tavernOpen = open_;
     tavernState.wallsVisible = walls_;
+    // The map screen took its background from the placeholders, which go with the test.
+    scenario.localMap.background.clear();
     MenuWindows::TearDown();
   }
   // The mode as current, with its id, without its enter.

@@ -68,9 +68,8 @@ class QuestPanels : public GuestWindows {
     guiQuestAdventurer.adventurer = nullptr;
     guiQuestLog.questId = UID();
     guiTipPages.reset();
-    Tutorial.shown = Tutorial.blocking = 0;
-    Tutorial.scriptKey.clear();
-    Tutorial.arrows.clear();
+    // The pointer's picture too: the images it was taken from go with the test.
+    Tutorial = TutorialPointer();
     tavernState.adventurerQuests.clear();
     tavernState.gossipAdventure = gossip_;
     tavernState.randomAdventuresUnlocked = unlocked_;

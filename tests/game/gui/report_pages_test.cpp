@@ -19,6 +19,7 @@ class ReportPages : public GuestWindows {
   void SetUp() override {
     GuestWindows::SetUp();
     if (HasFatalFailure()) return;
+    statistics.clear();  // the pages sum every series the statistics hold
     for (W id : {W::GUI_NewDayPage3, W::GUI_NewDayPage4, W::GUI_NewDaySales, W::GUI_Stats}) gameGui.create(id);
   }
   void TearDown() override {
@@ -30,6 +31,7 @@ class ReportPages : public GuestWindows {
     scenario.recipes.clear();
     scenario.resources.clear();
     tavernState.knownRecipes.known.clear();
+    statistics.clear();
   }
   static Statistic &series(Statistic &s, std::initializer_list<Flt> values) {
     s.values.clear();

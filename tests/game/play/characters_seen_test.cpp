@@ -246,7 +246,8 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
     gameClock.hourOfDay = hour;
     lit(lights);
     D.shadowMode = shadows;
-    EXPECT_TRUE(game.steps("frames 3\n", &error)) << error;
+    // A light that comes on fades in over a third of a second: 20 frames of the driver's clock.
+    EXPECT_TRUE(game.steps("frames 20\n", &error)) << error;
     const Frame f = CaptureFrame();
     floor = FloorRect(*room, f);
     return Mean(f, floor);

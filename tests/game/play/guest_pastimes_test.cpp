@@ -234,16 +234,12 @@ void ClickRingEntry(Play::Session &game, Guest &guest, Int action, const char *w
 }
 
 // The player rents the private room to the tenant: its ring's "rent" entry (65) opens the rent
-// window on it; the room's row, then "rent". The game stands still meanwhile, as a player may stop
-// it: the clicks take a count of frames, and on a loaded machine each frame is game time enough for
-// a guest on his way out to be gone before the last one.
+// window on it; the room's row, then "rent".
 void RentPrivateRoom(Play::Session &game, Guest &tenant) {
   std::string error;
-  ASSERT_TRUE(game.steps("script GameSpeed(0)\n", &error)) << error;
   ClickRingEntry(game, tenant, 65, "room");
   if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_TRUE(game.steps("wait shown GUI_RentRoom rent 1 30\nclick row GUI_RentRoom m 0 30\nclick GUI_RentRoom rent 1 30\nframes 2\n"
-                         "script GameSpeed(4)\n",
+  ASSERT_TRUE(game.steps("wait shown GUI_RentRoom rent 1 30\nclick row GUI_RentRoom m 0 30\nclick GUI_RentRoom rent 1 30\nframes 2\n",
                          &error))
       << error;
 }

@@ -9,25 +9,17 @@
 #include "game/base/path_manager.h"
 #include "game/objects/door.h"
 #include "support/play_session.h"
+#include "game/play/built_room.h"
 
 namespace {
 using namespace Ko;
-
-std::string RoomSteps() {
-  std::string s = "click GUI_SideMenu build 1 30\nwait mode 4 30\nwait shown GUI_BuildMode rooms 1 30\nframes 5\n";
-  for (int z = 2; z <= 8; z += 2)
-    for (int x = -8; x <= 0; x += 2) s += "click world " + std::to_string(x) + " " + std::to_string(z) + "\n";
-  s += "frames 5\nclick GUI_BuildMode doors 1 30\nclick row GUI_BuildMode \"\" 0 30\nclick world -4 1\nframes 5\n";
-  s += "click GUI_SideMenu build 1 30\nwait mode 1 30\n";
-  return s;
-}
 
 TEST(GuestPath, PathsFromTheRoadIntoABuiltRoomGoThroughItsDoor) {
   Play::Session game;
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.toMenu());
   ASSERT_TRUE(game.startSandbox());
-  ASSERT_TRUE(game.steps(RoomSteps()));
+  ASSERT_TRUE(game.steps(BuiltRoom::Steps()));
   ASSERT_TRUE(game.until([] { return !pathManager.rebuilding() && !pathManager.areaPathsDirty; }, 2000));
   ASSERT_EQ(Doors.count(), 1);
   const Vec door = Doors[0].pos();

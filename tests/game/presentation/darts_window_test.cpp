@@ -25,12 +25,17 @@ class Scoreboard : public Test::GuiFrames {
     ASSERT_TRUE(Paks.addFile(String(KO_PROJECT_PAK)));
     table_ = std::make_unique<GuiTest::WindowTable>(true);
     gameGui.create(GameWindowId::GUI_Darts);
+    params_ = dartsGame.params;
+    solo_ = dartsGame.solo;
     modeDarts.newGame();
   }
   void TearDown() override {
     DartsMinigame &g = dartsGame;
     g.current = nullptr;
     g.playerThrown = g.rivalThrown = 0;
+    // The rounds won stay in the game's parameters from one game to the next.
+    g.params = params_;
+    g.solo = solo_;
     for (auto &noise : modeDarts.swayNoise) noise.reset();
     table_.reset();
     Paks.del();
@@ -45,6 +50,8 @@ class Scoreboard : public Test::GuiFrames {
   static UID image(const UID &id) { return id; }
   Ko::Test::PlaceholderAssets assets;
   std::unique_ptr<GuiTest::WindowTable> table_;
+  DartsParams params_;
+  Bool solo_ = false;
 };
 
 TEST_F(Scoreboard, ThrownDartsTurnAndTotals) {

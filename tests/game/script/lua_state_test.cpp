@@ -200,7 +200,7 @@ TEST(ScriptSandbox, BytecodeInASourceIsRefused) {
   EXPECT_EQ(script.chunk(), nullptr);
   EXPECT_FALSE(script.run());
   EXPECT_FALSE(scriptRunner.runSource(script));
-  EXPECT_EQ(log.count("Script failed: binary"), 1);
+  EXPECT_EQ(log.lines("Script failed: binary: ").size(), 1u);
   EXPECT_EQ(ScriptTest::TypeOf("sandboxMarker"), LUA_TNIL);
 }
 }  // namespace

@@ -2,6 +2,8 @@
 // loans and the notification panel's rows.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 
 #include "content/asset_ids.h"
@@ -15,14 +17,19 @@
 #include "game/tavern/bank.h"
 #include "script_test_support.h"
 #include "support/placeholder_assets.h"
+#include "tests/game/frame/wired_start_up.h"
 
 namespace {
 using namespace Ko;
 
 class ScriptReach : public ::testing::Test {
  protected:
-  void SetUp() override { wireLandedInitSteps(); }
-  void TearDown() override { scriptRunner.close(); }
+  void SetUp() override { wired_ = std::make_unique<FrameTest::WiredStartUp>(); }
+  void TearDown() override {
+    scriptRunner.close();
+    wired_.reset();
+  }
+  std::unique_ptr<FrameTest::WiredStartUp> wired_;
   static void Run(const char *source) {
     Script s;
     s.key = u"hooks";

@@ -62,7 +62,7 @@ TEST(ScriptRunnerErrors, SyntaxErrorFailsSilentlyAndKeepsTheOldError) {
   s.error = "earlier";
   EXPECT_FALSE(s.run());
   EXPECT_EQ(std::string(s.error()), "earlier");
-  EXPECT_EQ(log.count("Script failed: broken"), 0);
+  EXPECT_EQ(log.lines("Script failed: broken").size(), 0u);
 
   EXPECT_FALSE(scriptRunner.checkSyntax(s));
   EXPECT_NE(std::string(s.error()).find("unexpected symbol"), std::string::npos) << s.error();
@@ -78,14 +78,14 @@ TEST(ScriptRunnerErrors, RuntimeFailureRunsOnceAndIsLoggedOnce) {
   Script s = Make("reward", "sideEffects = (sideEffects or 0) + 1 missingFunction()");
   EXPECT_FALSE(s.run());
   EXPECT_EQ(scriptRunner.getGlobalInt("sideEffects"), 1);
-  EXPECT_EQ(log.count("Script failed: reward"), 1);
+  EXPECT_EQ(log.lines("Script failed: reward: ").size(), 1u);
   EXPECT_NE(std::string(s.error()).find("attempt to call a nil value"), std::string::npos) << s.error();
   EXPECT_FALSE(s.compiled);
 
   // The next run compiles afresh and again runs once.
   EXPECT_FALSE(s.run());
   EXPECT_EQ(scriptRunner.getGlobalInt("sideEffects"), 2);
-  EXPECT_EQ(log.count("Script failed: reward"), 2);
+  EXPECT_EQ(log.lines("Script failed: reward: ").size(), 2u);
 
   // From source the same holds; a later success clears the error.
   EXPECT_FALSE(scriptRunner.runSource(s));
@@ -121,14 +121,14 @@ TEST(ScriptRunnerErrors, EndlessScriptsStopWithALoggedErrorAndTheStateRunsTheNex
     Script s = Make(c.key, c.source);
     EXPECT_FALSE(s.run()) << c.key;
     EXPECT_NE(std::string(s.error()).find(c.message), std::string::npos) << c.key << ": " << s.error();
-    EXPECT_EQ(log.count(std::string("Script failed: ") + c.key), 1) << c.key;
+    EXPECT_EQ(log.lines(std::string("Script failed: ") + c.key + ": ").size(), 1u) << c.key;
     Script next = Make("next", "afterEndless = 7");
     EXPECT_TRUE(next.run()) << c.key;
     EXPECT_EQ(scriptRunner.getGlobalInt("afterEndless"), 7);
     ScriptTest::SetNil("afterEndless");
   }
   EXPECT_FALSE(scriptRunner.testCondition("(function() while true do end end)()", u"cond"));
-  EXPECT_EQ(log.count("Script failed: cond"), 1);
+  EXPECT_EQ(log.lines("Script failed: cond: ").size(), 1u);
   EXPECT_EQ(lua_gettop(L()), top);
 }
 
@@ -221,7 +221,7 @@ TEST(ScriptRunnerConditions, ResultIsResetBeforeEveryCondition) {
   EXPECT_EQ(scriptRunner.getGlobalInt("result"), 1);
   // Fails at run time after the previous condition left result = 1.
   EXPECT_FALSE(scriptRunner.testCondition("missingCondition() > 0", u"quest.cond"));
-  EXPECT_EQ(log.count("Script failed: quest.cond"), 1);
+  EXPECT_EQ(log.lines("Script failed: quest.cond: ").size(), 1u);
   EXPECT_EQ(scriptRunner.getGlobalInt("result"), 0);
 
   // Another script leaves result = 1; a condition that does not compile is not met.

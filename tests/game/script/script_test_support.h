@@ -30,15 +30,17 @@ class LogCapture {
     return s.str();
   }
   // Lines of the log equal to line.
-  int count(const std::string &line) const {
+  int count(const std::string &line) const { return int(lines(line, false).size()); }
+  // The lines of the log that begin with the text.
+  std::vector<std::string> lines(const std::string &start, bool prefix = true) const {
     std::istringstream in(text());
     std::string l;
-    int n = 0;
+    std::vector<std::string> found;
     while (std::getline(in, l)) {
       if (l.size() >= 3 && l.compare(0, 3, "\xEF\xBB\xBF") == 0) l.erase(0, 3);
-      if (l == line) ++n;
+      if (prefix ? l.rfind(start, 0) == 0 : l == start) found.push_back(l);
     }
-    return n;
+    return found;
   }
 
  private:

@@ -303,12 +303,12 @@ TEST_F(Adverts, GuestsComeAtEvenIntervalsAndTheLastFreesThePlace) {
     EXPECT_EQ(advert.timer, 1.0f);
     spawned().clear();
     Bool running = true;
-    // The timer runs out just after the first hour, then after each interval.
+    // The timer runs out just after the first hour, then each interval after it ran out.
     Hours(advert, 1.0f, running);
     EXPECT_EQ(spawned().size(), 0u);
     Hours(advert, 0.25f, running);
     EXPECT_EQ(spawned().size(), 1u);
-    Hours(advert, c.interval, running);
+    Hours(advert, c.interval - 0.25f, running);
     EXPECT_EQ(spawned().size(), 1u);
     Hours(advert, 0.25f, running);
     EXPECT_EQ(spawned().size(), 2u);

@@ -37,7 +37,7 @@ class TavernStateTest : public ::testing::Test {
     statistics.clear();
   }
   void TearDown() override {
-    Ko::Test::VoiceLines::stop();
+    voices.forget();
     tavernHooks = saved_;
     userSettings.voiceNotifications = voice_;
     tavernState.resetState();

@@ -74,6 +74,8 @@ class Upgrades : public ::testing::Test {
   void TearDown() override {
     scenario.upgrades.freeAll();
     langTexts.map.clear();
+    // The upgrades bought changed the tavern's factors (the travellers' speed among them).
+    tavernState.resetState();
     tavernState.upgradePointsEarned = tavernState.upgradePointsSpent = 0;
     // The recorders go with the state; the next script opens one with the game's functions.
     scriptRunner.close();
@@ -179,7 +181,7 @@ TEST_F(Upgrades, AnEmptyOrFailingScriptStillBuys) {
   beds.buy();
   EXPECT_TRUE(beds.bought);
   EXPECT_EQ(tavernState.upgradePointsSpent, 2);
-  EXPECT_EQ(log_.count("Script failed: beds"), 1);
+  EXPECT_EQ(log_.lines("Script failed: beds: ").size(), 1u);
   EXPECT_EQ(At(u"tips").hidden, 0);  // (-2, 2) borders (-1, 1)
 }
 

@@ -81,8 +81,9 @@ TEST_F(Challenges, TheGamesEnglishTextsNameEveryBuiltInChallenge) {
   for (Ko::Int i = 0; i < scenario.challenges.count(); ++i) {
     const Challenge &c = scenario.challenges[i];
     const std::string key = Text(c.key);
+    // A part is a row of the journal's parts list under its challenge: it reads by a name too.
     if (c.isSub) {
-      EXPECT_FALSE(c.title.is()) << key;
+      EXPECT_TRUE(c.title.is()) << key;
       continue;
     }
     EXPECT_TRUE(c.title.is() && c.rewardText.is()) << key;

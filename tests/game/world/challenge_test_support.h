@@ -14,6 +14,7 @@
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
 #include "game/base/notifications.h"
+#include "game/base/notification_messages.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/tavern_state.h"
@@ -79,7 +80,7 @@ class Challenges : public ::testing::Test {
   ~Challenges() override {
     Clear();
     challengeHooks = ChallengeHooks();
-    Ko::Test::VoiceLines::stop();
+    Recorded::sounds.forget();
     scriptRunner.close();
   }
 
@@ -92,6 +93,8 @@ class Challenges : public ::testing::Test {
     tavernState.currentChallengeKey.clear();
     langTexts.map.clear();
     notificationLog.clear();
+    // A completion posts to the panel too when it is wired: its rows hold this test's images.
+    notificationMessages.removeAll();
   }
 
   // A challenge of the live table, unlocked unless asked otherwise.

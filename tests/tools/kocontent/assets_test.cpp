@@ -213,12 +213,13 @@ TEST_F(ContentOnNullDevice, TheGuiCreatedAfterTheProjectSetUpHoldsTheDefaultSkin
   EXPECT_EQ(skin.font.id(), AssetIds::Font::Default);
   EXPECT_EQ(skin.textStyle.id(), AssetIds::TextStyle::Default);
   EXPECT_EQ(skin.textStyle->font.get(), skin.font.get());  // one font, shared by the cache
-  // The colours the content gives, every section at the toolkit's defaults.
+  // The colours the content gives, every section at the toolkit's defaults but the buttons'
+  // words, which stand about half their height.
   const Tool::SkinColours colours;
   EXPECT_EQ(skin.baseColor, colours.base);
   EXPECT_EQ(skin.keyboardHighlightColor, colours.keyboardHighlight);
   const GuiSkin defaults;
-  EXPECT_EQ(skin.button.textSize, defaults.button.textSize);
+  EXPECT_FLOAT_EQ(skin.button.textSize, 0.55f);
   EXPECT_EQ(skin.menu.size1, defaults.menu.size1);
   EXPECT_EQ(skin.progress.factor, defaults.progress.factor);
   EXPECT_EQ(skin.textline.colors[4], defaults.textline.colors[4]);
@@ -231,8 +232,16 @@ TEST_F(ContentOnNullDevice, TheGuiCreatedAfterTheProjectSetUpHoldsTheDefaultSkin
   EXPECT_TRUE(skin.window.barNormal.is() && skin.window.barActive.is() && skin.window.noBarNormal.is());
   EXPECT_TRUE(skin.progress.progress.is() && skin.slider.slider.is() && skin.textline.normal.is());
   EXPECT_TRUE(skin.checkbox.on.is() && skin.slidebar.background.is() && skin.tabs.buttons[0].normal.is());
-  // The lists draw the skin's own style; a window's list skin names its cells' style.
-  EXPECT_FALSE(skin.list.textStyle.is());
+  // Every section that draws words names its style (a section without one draws none): the
+  // skin's own, the title style for window titles and the small one for tooltips; a window's
+  // list skin names its cells' style.
+  for (const CacheRef<TextStyle> *style : {&skin.button.textStyle, &skin.combobox.button.textStyle, &skin.list.textStyle,
+                                    &skin.list.column.textStyle, &skin.tabs.buttons[1].textStyle, &skin.text.textStyle,
+                                    &skin.textline.textStyle, &skin.menubar.textStyle, &skin.progress.textStyle,
+                                    &skin.imm.textStyle})
+    EXPECT_EQ(style->id(), AssetIds::TextStyle::Default);
+  EXPECT_EQ(skin.window.textStyleNormal.id(), AssetIds::TextStyle::Title);
+  EXPECT_EQ(skin.desc.textStyle.id(), AssetIds::TextStyle::Small);
   {
     const CacheRef<GuiSkin> listSkin(AssetIds::GuiSkin::kitchen_list);
     ASSERT_TRUE(listSkin->list.textStyle.is());

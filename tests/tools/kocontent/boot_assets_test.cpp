@@ -519,8 +519,10 @@ TEST_F(ContentBootMedia, EveryVideoIsASecondOfTheoraAt64By36AndEverySongAMinuteO
       Video video;
       ASSERT_TRUE(video.create(e.id));
       EXPECT_EQ(video.kind, VIDEO_THEORA);
-      EXPECT_EQ(video.width, 64);
-      EXPECT_EQ(video.height, 36);
+      // The main menu's film is the title scene, large enough to stand beside the buttons.
+      const bool title = std::string(e.key) == "Menu";
+      EXPECT_EQ(video.width, title ? 320 : 64);
+      EXPECT_EQ(video.height, title ? 176 : 36);
       EXPECT_TRUE(video.update(0.95f));
       EXPECT_FALSE(video.update(1.05f));  // the clip has ended
       ++videos;

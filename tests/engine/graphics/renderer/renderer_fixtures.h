@@ -25,9 +25,12 @@ inline void ResetRendererGlobals() {
   CamVelMatrix = Matrix3(0.04f);
   Renderer.mirrorStage = Renderer.velocityStage = Renderer.combine = false;
   Renderer.stage = 0;
+  Renderer.lightKindOffset = 0;
   Renderer.firstPass = true;
   Renderer.stereo = 0;
   Renderer.reflectionPlane = PlaneM();
+  // A display made by a later test without the renderer calls none of its hooks.
+  Renderer.shadowTargetsCreate = Renderer.rebindTargets = Renderer.updateFrustum = Renderer.cameraShaderValues = nullptr;
 }
 
 // A box of 24 vertices and 6 quads about the origin, each quad wound clockwise from outside and

@@ -45,6 +45,15 @@ inline void ResetSkyGlobals() {
   l.count = 0;
   l.mergeWithSky = false;
   l.scaleY(1.05f);
+  // What an environment sets on the display: its ambient light and bloom.
+  D.ambientColor = Vec(0.13286832f, 0.13286832f, 0.13286832f);
+  D.nightShadeColor = Vec(0, 0, 0);
+  D.bloomOriginal = 1;
+  D.bloomScale = 0.5f;
+  D.bloomCut = 0.3f;
+  D.bloomBlurs = 1;
+  D.bloomHalf = true;
+  D.bloomMaximum = D.bloomMode = false;
 }
 
 // Every image name loads as a white picture of 4 x 4 pixels: on the device when one exists.

@@ -20,6 +20,7 @@
 #include "engine/io/file.h"
 #include "engine/math/random.h"
 #include "gl_scene.h"
+#include "support/temp_folder.h"
 
 namespace Ko {
 namespace {
@@ -292,8 +293,15 @@ TEST_P(EffectsGl, WhiteParticlesBrightenThePixelsAtTheirCentres) {
 }
 
 TEST_P(EffectsGl, FurShellsChangeTheCubesPixels) {
-  // The tests' own fur image: strands of noise, written aside and renamed, since the other
-  // path's test may read it meanwhile.
+  // The tests' own fur image: strands of noise, in a folder of the test's own, which is the
+  // current folder meanwhile (a fur image left in the tests' folder would be every later
+  // display's).
+  struct InOwnFolder {
+    std::filesystem::path before = std::filesystem::current_path();
+    Ko::Test::TempFolder folder{"ko_fur_"};
+    InOwnFolder() { std::filesystem::current_path(folder.str()); }
+    ~InOwnFolder() { std::filesystem::current_path(before); }
+  } inOwnFolder;
   std::filesystem::create_directories("Img");
   {
     Image strands;

@@ -57,6 +57,8 @@ class Fixture : public PlayTest::PlayFixture {
     scenario.scripts.clear();
     scenario.challenges.clear();
     scenario.variables.clear();
+    // The hiring functions make the professions; a later day's market would draw from them.
+    scenario.professions.clear();
     clearDevLog();
     tavernState.effectiveFame = tavernState.fame = 0;
     modeConversation.conversation = nullptr;

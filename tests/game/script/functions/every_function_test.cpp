@@ -14,6 +14,7 @@
 #include "game/characters/job_market.h"
 #include "game/frame/starters.h"
 #include "game/script/script_functions.h"
+#include "game/tavern/tavern_state.h"
 #include "support/fixture_tavern.h"
 #include "support/placeholder_assets.h"
 
@@ -49,6 +50,9 @@ class ScriptEveryFunction : public EventTest::Fixture {
     chosenStarter = starter_;
     nextActScenarioId = nextAct_;
     baseContentMerged = false;
+    // The calls set the tavern's limits and factors to whatever their arguments read as (the
+    // gold limit to 0 among them): a loaded game's reset gives them back.
+    tavernState.resetState();
     EventTest::Fixture::TearDown();
   }
   Ko::State *pending_ = Ko::PendingState;

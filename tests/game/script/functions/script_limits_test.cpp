@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include <string>
+#include <vector>
 
 #include "character_functions_support.h"
 #include "game/ai/virtual_target.h"
@@ -48,17 +49,20 @@ TEST_F(ScriptLimits, RunawayScriptsStopWithAScriptErrorAndTheGameGoesOn) {
   const Int objects = GameObjects.count();
   struct Case {
     const char *key, *source;
-    const char *error;    // in Script::error
+    const char *reason;   // in Script::error and on the logged line after the key
     const char *refusal;  // the one refusal logged, or null
   } cases[] = {
-      {"doubling", "local s = 'x' while true do s = s .. s end", "memory ceiling", nullptr},
-      {"kept table", "kept = {} for i = 1, 1e9 do kept[i] = i end", "memory ceiling", nullptr},
-      {"spawn loop", "for i = 1, 100000 do SpawnRat(1, 0, 1) end", "instructions", "Script refused: SpawnRat in spawn loop"},
-      {"worker loop", "for i = 1, 100000 do CreateWorker('cook', 1) end", "instructions",
-       "Script refused: CreateWorker in worker loop"},
-      {"object loop", "local n = 0 for i = 1, 1000000 do n = n + LightsNumber() end", "instructions", nullptr},
-      {"marker loop", "for i = 1, 1000000 do CreateMarker('m' .. i) end", "instructions",
-       "Script refused: CreateMarker in marker loop"},
+      {"doubling", "local s = 'x' while true do s = s .. s end", "ran past its memory ceiling of 64 MB", nullptr},
+      {"kept table", "kept = {} for i = 1, 1e9 do kept[i] = i end", "ran past its memory ceiling of 64 MB", nullptr},
+      {"spawn loop", "for i = 1, 100000 do SpawnRat(1, 0, 1) end", "ran past 100000000 instructions",
+       "Script refused: SpawnRat in spawn loop, scripts make no more than 500 characters"},
+      {"worker loop", "for i = 1, 100000 do CreateWorker('cook', 1) end", "ran past 100000000 instructions",
+       "Script refused: CreateWorker in worker loop, scripts make no more than 500 characters"},
+      {"object loop", "local n = 0 for i = 1, 1000000 do n = n + LightsNumber() end", "ran past 100000000 instructions",
+       nullptr},
+      {"marker loop", "for i = 1, 1000000 do CreateMarker('m' .. i) end", "ran past 100000000 instructions",
+       "Script refused: CreateMarker in marker loop, scripts make no more than 10000 objects"},
+      {"lua error", "local n = 1 NoSuchFunction(n)", "attempt to call a nil value (field 'NoSuchFunction')", nullptr},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);
@@ -67,13 +71,13 @@ TEST_F(ScriptLimits, RunawayScriptsStopWithAScriptErrorAndTheGameGoesOn) {
     s.key = Ko::String(c.key);
     s.source = c.source;
     EXPECT_FALSE(s.run());
-    EXPECT_NE(std::string(s.error()).find(c.error), std::string::npos) << s.error();
-    EXPECT_EQ(log.count(std::string("Script failed: ") + c.key), 1);
+    EXPECT_NE(std::string(s.error()).find(c.reason), std::string::npos) << s.error();
+    // One line, with the key and then the reason.
+    const std::vector<std::string> failed = log.lines(std::string("Script failed: ") + c.key + ": ");
+    ASSERT_EQ(failed.size(), 1u) << log.text();
+    EXPECT_NE(failed[0].find(c.reason), std::string::npos) << failed[0];
     if (c.refusal) {
-      const std::string text = log.text();
-      const size_t at = text.find(c.refusal);
-      EXPECT_NE(at, std::string::npos) << text;
-      EXPECT_EQ(text.find(c.refusal, at + 1), std::string::npos) << "logged once a run";
+      EXPECT_EQ(log.count(c.refusal), 1) << "logged once a run:\n" << log.text();
     }
     // Bounded: the state within its ceiling, the characters and objects within their caps.
     EXPECT_LE(ScriptStateMemory(ScriptTest::L()), ScriptMemoryCeiling);
@@ -93,6 +97,36 @@ TEST_F(ScriptLimits, RunawayScriptsStopWithAScriptErrorAndTheGameGoesOn) {
   // The caps were reached, not merely approached.
   EXPECT_EQ(ScriptCharacterCount(), ScriptCharacterLimit);
   virtualTargets.clear();
+}
+
+// A record that fails many times inside one run, as a script's condition checked in its loop
+// would, is logged once for that run and again in the next run; a record without a key is named
+// by its name, or by the start of its source.
+TEST_F(ScriptLimits, AFailureRepeatedInARunIsLoggedOnceThatRun) {
+  static Script *inner = nullptr;
+  Script broken;
+  broken.source = "local n = 1\nreturn missingTable.x + n";
+  inner = &broken;
+  lua_register(ScriptTest::L(), "RunBroken", [](lua_State *) {
+    inner->run();
+    return 0;
+  });
+  Script outer;
+  outer.key = u"outer";
+  outer.source = "for i = 1, 50 do RunBroken() end";
+  ScriptTest::LogCapture log;
+  EXPECT_TRUE(outer.run()) << outer.error();
+  const std::string start = "Script failed: \"local n = 1...\": ";
+  ASSERT_EQ(log.lines(start).size(), 1u) << log.text();
+  EXPECT_NE(log.lines(start)[0].find("attempt to index a nil value (field 'missingTable')"), std::string::npos);
+  EXPECT_TRUE(outer.run()) << outer.error();
+  EXPECT_EQ(log.lines(start).size(), 2u);
+  // Outside a run, each failure has its line; a name stands in for a missing key.
+  broken.name = u"tip of the day";
+  broken.run();
+  broken.run();
+  EXPECT_EQ(log.lines("Script failed: tip of the day: ").size(), 2u);
+  ScriptTest::SetNil("RunBroken");
 }
 
 // Within the budget a game function that creates does so; outside any run nothing is counted.

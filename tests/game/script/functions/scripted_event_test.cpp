@@ -47,8 +47,9 @@ TEST_F(Events, ThePickTakesUnlockedDefinitionsUpToTheirFameAndAlwaysDrawsTheNext
     eventManager.nextPickIn = 0.05f;
     Step(0.1f);
     ASSERT_EQ(scriptedEvents.count(), c.picked) << c.fame << " " << c.minFame;
-    EXPECT_GE(eventManager.nextPickIn, 16);
-    EXPECT_LE(eventManager.nextPickIn, 36);
+    // The next pick counts from where the last ran out, 0.05 into the step.
+    EXPECT_GE(eventManager.nextPickIn, 16 - 0.05f - 1e-4f);
+    EXPECT_LE(eventManager.nextPickIn, 36 - 0.05f + 1e-4f);
     if (c.picked) {
       const ScriptedEvent &e = scriptedEvents[0];
       EXPECT_EQ(e.key, String(u"a"));
