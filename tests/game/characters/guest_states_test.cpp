@@ -261,6 +261,15 @@ TEST_F(VisitStates, ADissatisfiedTenantReviewsItsTenancyOnlyWhenTheReviewIsDue) 
   EXPECT_EQ(g.requirements.needs.count(), 1);
 }
 
+// The guest's order of a drink of ale, on the order list.
+void DrinkOrdered(Guest &g) {
+  Order &o = orderList.New();
+  o.id.makeNew();
+  o.dishKey = u"ale";
+  o.category = 1;
+  g.order.set(&o);
+}
+
 TEST_F(VisitStates, EatingADrinkFillsTheTenantsDrinkBy40OverTwoHoursAndNoFurther) {
   RecipeOf("ale", 2);
   for (const float start : {0.0f, 30.0f}) {
@@ -268,11 +277,7 @@ TEST_F(VisitStates, EatingADrinkFillsTheTenantsDrinkBy40OverTwoHoursAndNoFurther
     Guests.clear();
     orderList.clear();
     Guest &g = Visitor(&Person("anna"));
-    Order &o = orderList.New();
-    o.id.makeNew();
-    o.dishKey = u"ale";
-    o.category = 1;
-    g.order.set(&o);
+    DrinkOrdered(g);
     for (const auto &[key, level] : {std::pair<const char16_t *, float>{u"Drink", start}, {u"Eat", 0}}) {
       Need &tenant = g.requirements.needs.New();
       tenant.key = key;
@@ -340,11 +345,7 @@ TEST_F(VisitStates, TheEmptyMugGoesOntoTheTableTheGuestsChairStandsAt) {
   SlotSeat &seat = chair.seats.New();
   seat.owner = &chair;
   Guest &g = Visitor(&Person("anna"));
-  Order &o = orderList.New();
-  o.id.makeNew();
-  o.dishKey = u"ale";
-  o.category = 1;
-  g.order.set(&o);
+  DrinkOrdered(g);
   Item &mug = g.inventory.New();
   mug.kind = ITEM_RESOURCE;
   mug.key = u"dirtyMugs";
