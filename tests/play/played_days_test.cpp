@@ -2,7 +2,8 @@
 // player plays it with mouse and keys: the played day's own tavern, the same with the grid's snap
 // as it comes, one with one worker of each kind, a hall of sixteen seats with two waiters, and
 // one whose kitchen is a room apart from the bar. Each opens, buys two packs of lager at the
-// village as the played day does, and runs at the fastest speed from its opening to midnight.
+// village as the played day does, and runs at the fastest speed from its opening to midnight,
+// drawn one frame in ten.
 // Every one of them must sell to its guests all day: most orders whose goods were in stock are
 // served, every order ends served or failed with its reason, the mugs come back washed and serve
 // again (more drinks are sold than there are mugs), nobody on his way stands in one spot for an
@@ -41,12 +42,17 @@ const Tavern Taverns[] = {
     {"SnapAsItComes", nullptr, false},
     {"SixteenSeatsTwoWaiters", "tavern_sixteen_seats.steps", false},
 };
-// Four seats, one laborer: the mugs or the lager reach their store only hours after the opening
-// (the laborer of the first stuck outside the wall an hour on his way to the shelf by the door,
-// the one of the second filling the kitchen's dishwasher from the well first), so the first
-// orders fail and the seats stay held by guests calling for a drink nobody can pour, while those
-// who come later leave for want of a seat: the day sells fewer drinks than there are mugs. Off
-// until that is mended; run them by --gtest_also_run_disabled_tests.
+// Four seats and one laborer (in the first the guard carries too): the first day sells fewer
+// drinks than there are mugs (5 and 3 against 7), and its first orders fail "Resource not found:
+// mugs". A pack takes some 1.4 game hours from the road to its store and back, and the laborer's
+// first hours go to the dishwasher's water from the well behind the house: the fuel task of an
+// empty store (20 + 30 + 8 a priority step, less 2 a unit of way) outranks a pack the menu waits
+// for (45, and 2 an hour it waits), so the mugs reach their shelf at about 11. After that the
+// seated guests wait for hours: in the first, at 13:00 three of them sit waiting, each with his
+// drink need listed two to five times and "Served by" the waiter, who kept the counter or stood
+// idle from 12:00 to 12:50; by 15:00 five orders were taken. The four seats stay held, and most
+// who come later leave for want of a seat. Off until that is mended; run them by
+// --gtest_also_run_disabled_tests.
 const Tavern FourSeatTaverns[] = {
     {"OneOfEachKind", "tavern_one_each.steps", false},
     {"KitchenApart", "tavern_kitchen_apart.steps", false},
