@@ -116,8 +116,7 @@ Bool Action::followPath() {
     fail(String(u"Target vanished - action:") + prototype->description(*this));
     return false;
   }
-  // A body pushed to and fro by others moves enough never to read as stuck: an idle stroll not
-  // there within half an hour is given up, so that its walker turns to his work.
+  // An idle stroll not there within half an hour is given up, so that its walker turns to his work.
   if (interruptible && Dbl(walkStart) + 0.5 < gameClock.totalHours) {
     fail(String(u"Stroll took too long"));
     return false;
@@ -170,10 +169,23 @@ Bool Action::followPath() {
   return false;
 }
 
+namespace {
+// Stuck checks in a row that a walk may stay within a metre of one spot: a body shoved to and fro
+// in a doorway moves far enough between two checks, but gets nowhere.
+constexpr Int JamChecks = 6;
+constexpr Flt JamRadius = 1.0f;
+}  // namespace
+
 Bool Action::checkStuck(Character &chr, const Vec &point) {
   if (!(Dbl(checkTime + 0.05f) < gameClock.totalHours)) return true;
   const Vec now = static_cast<const TulObject &>(chr).pos();
-  if (Dist(now, checkPos) < 0.2f) {
+  if (checksInPlace == 0 || Dist(now, jamPos) > JamRadius) {
+    jamPos = now;
+    checksInPlace = 0;
+  }
+  const Bool jammed = ++checksInPlace > JamChecks;
+  if (jammed) checksInPlace = 0;
+  if (Dist(now, checkPos) < 0.2f || jammed) {
     chr.moveTo(point);
     chr.log(String(u"Stuck, path recalucted. Action: ") + displayName());
     ++attempts;

@@ -46,6 +46,10 @@ class Action {
   Ko::Vec checkPos;
   Ko::Flt checkTime = 0;
   Ko::Flt walkStart = 0;  // game hour the walk began; not saved, a loaded walk starts anew
+  // Where the walk stood when it was last more than a metre from there, and how many stuck
+  // checks since; not saved.
+  Ko::Vec jamPos;
+  Ko::Int checksInPlace = 0;
   Ko::UID animation;
   Ko::Flt timeLimitStart = 0;
   Ko::Flt timeLimit = 0;

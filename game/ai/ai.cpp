@@ -142,6 +142,7 @@ void AI::cancelAllActions(Bool clear) {
 void AI::update() {
   for (Int i = events.count() - 1; i >= 0; --i) runEvent(events[i]);
   state.advanceTimers();
+  if (actions.count() && state.pastItsLimit()) state.update();
   if (state.allowsActions() && actions.count()) {
     // What is on top when the update returns goes, even an Action the update pushed.
     if (!actions.last().update()) actions.remove(actions.count() - 1, true);

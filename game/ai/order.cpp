@@ -107,6 +107,12 @@ void Order::close(Int finalStatus) {
   endTime = Flt(gameClock.totalHours);
 }
 
+void Order::fail(const String &reason) {
+  if (closed) return;
+  close(5);
+  text2 = reason;
+}
+
 Bool Order::save(File &f) const {
   Put(f, Int(7));
   PutId(f, id);

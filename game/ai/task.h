@@ -67,6 +67,8 @@ struct Order {
   static Ko::String statusText(const Order &order);
   // Done with the status (4 completed, 5 failed) at this game hour: the list drops it 48 hours on.
   void close(Ko::Int finalStatus);
+  // Failed for the reason, kept in the second text; an order already closed keeps its end.
+  void fail(const Ko::String &reason);
 
   // Version 7; saveTagged adds the end tag "Order". A load reads versions 1 to 7 (the menu
   // position inside 1 to 3 is read and dropped) and checks the tag; references keep the ids only.
@@ -78,7 +80,7 @@ struct Order {
   Ko::Int status = 0;  // 1 Taken, 2 Preparing, 3 Serve, 4 Completed, 5 Failed
   Ko::CacheRef<Ko::Image> icon;  // the dish's
   Ko::String name;
-  Ko::String text2;  // not stored
+  Ko::String text2;  // why it failed; not stored
   Ko::Byte cooked = 0;
   Ko::Flt time = 0;     // game hours when it was taken
   Ko::Flt endTime = 0;  // game hours when it was closed

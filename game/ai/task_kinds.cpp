@@ -8,6 +8,7 @@
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/base/game_clock.h"
+#include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
@@ -15,8 +16,10 @@
 #include "game/objects/game_object.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/prepared_dishes.h"
+#include "game/tavern/recipe.h"
 #include "game/tavern/room.h"
 #include "game/tavern/storage.h"
+#include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
 #include "game/base/sound_bank.h"
 
@@ -178,8 +181,10 @@ void CompleteOrderCheck(Task &task, Worker &worker) {
   task.blocked = 1;
   if (!CharacterOf(task)) task.finished = 1;
   Order *order = task.extra.order.get();
-  if (order && order->status == 5) {
+  // A served order needs no serving any more than a failed one.
+  if (order && (order->closed || order->status == 5)) {
     task.finished = 1;
+    return;
   } else if (HasDuty(worker, task) && order &&
              (preparedDishes.find(order->dishKey) || order->cooked)) {
     task.blocked = 0;
@@ -260,8 +265,23 @@ void WaterPlantCheck(Task &task, Worker &worker) {
   if (!task.blocked && !(VarFloat(*object, u"water") <= 10)) task.blocked = 1;
 }
 
+// Goods the menu waits for: an ingredient of a dish or drink on it, or the plates and mugs they
+// are served in, while no store holds any.
+Bool MenuWaitsFor(const String &resource) {
+  if (Stored(resource, 5)) return false;
+  for (Int m = 0; m < tavernState.menuPositions.count(); ++m) {
+    const Recipe *recipe = scenario.recipes.find(tavernState.menuPositions[m].key);
+    if (!recipe) continue;
+    if ((recipe->kind == 1 && Equal(resource, u"plates")) || (recipe->kind == 2 && Equal(resource, u"mugs"))) return true;
+    for (Int i = 0; i < recipe->ingredients.count(); ++i)
+      if (Equal(recipe->ingredients[i], resource)) return true;
+  }
+  return false;
+}
+
 // Finished goods of a producing object into the best store; a resource no store can take warns
-// once per object while it keeps its "takeMe" mark.
+// once per object while it keeps its "takeMe" mark. A pack lying outside whose goods the menu
+// waits for is urgent, so that those are carried in before the rest.
 void ResourcesCheck(Task &task, Worker &worker) {
   task.blocked = 1;
   GameObject *object = ObjectOf(task);
@@ -280,6 +300,7 @@ void ResourcesCheck(Task &task, Worker &worker) {
   if (into) {
     task.extra.other.set(into);
     task.blocked = 0;
+    if (object->inGroup(u"resources") && MenuWaitsFor(resource)) task.urgent = 1;
     return;
   }
   if (object->vars.find(String(u"takeMe")) || !findResource(resource)) return;
@@ -366,9 +387,12 @@ Flt CleanToiletScore(Worker &w, Task &t, GameObject &o) {
   if (CarriesCleaningTool(w)) s += 30;
   return s + Urgency(t) + 15.0f * Flt(Priority(w, t)) - 20 + VarFloat(o, u"dirtness") - 35;
 }
-Flt CounterScore(Worker &w, Task &, GameObject &o) { return 2.0f * Flt(Guests()) + w.idleBonus - DistanceTo(w, o); }
+// What a full house adds to the counter's work. A guest's order taken and drawn weighs the same,
+// so that the counter watch never outranks the guests waiting at the tables.
+Flt Crowd() { return 2.0f * Flt(Guests()); }
+Flt CounterScore(Worker &w, Task &, GameObject &o) { return Crowd() + w.idleBonus - DistanceTo(w, o); }
 Flt CounterStandScore(Worker &w, Task &t, GameObject &o) {
-  return 2.0f * Flt(Guests()) - 10 + Base(w, t) - DistanceTo(w, o);
+  return Crowd() - 10 + Base(w, t) - DistanceTo(w, o);
 }
 Flt ExtinguishScore(Worker &, Task &, GameObject &) { return 1000; }
 Flt MakeBedScore(Worker &w, Task &t, GameObject &o) {
@@ -425,7 +449,7 @@ Flt CleanStainsScore(Worker &w, Task &t) {
 }
 Flt CompleteOrderScore(Worker &w, Task &t) {
   Flt s = 0.1f * Waited(t) + 10 + w.idleBonus + 85;
-  if (Order *order = t.extra.order.get(); order && order->status == 5) {
+  if (Order *order = t.extra.order.get(); order && (order->closed || order->status == 5)) {
     t.finished = 1;
     return -1;
   }
@@ -435,7 +459,7 @@ Flt CompleteOrderScore(Worker &w, Task &t) {
   if (RentedRoom(*guest) > 0) s += 20;
   return s - DistanceTo(w, *guest);
 }
-Flt CookScore(Worker &w, Task &t) { return 0.1f * Waited(t) + 10 + Base(w, t); }
+Flt CookScore(Worker &w, Task &t) { return 0.1f * Waited(t) + 10 + Base(w, t) + (t.extra.order.get() ? Crowd() : 0); }
 Flt GossipScore(Worker &w, Task &t) {
   Flt s = 20 + w.idleBonus;
   if (Character *about = CharacterOf(t)) s -= 2 * DistanceTo(w, *about);
@@ -444,7 +468,7 @@ Flt GossipScore(Worker &w, Task &t) {
 Flt GuestOrderScore(Worker &w, Task &t) {
   Character *guest = CharacterOf(t);
   if (!guest) return 0;
-  Flt s = 0.1f * Waited(t) + 10;
+  Flt s = 0.1f * Waited(t) + 10 + Crowd();
   if (IsVip(*guest)) s += 50;
   if (RentedRoom(*guest) > 0) s += 20;
   return s + Base(w, t) - 2 * DistanceTo(w, *guest);

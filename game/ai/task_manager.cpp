@@ -110,20 +110,29 @@ void TaskManager::removeFinished() {
   dirty = 0;
 }
 
+namespace {
+// The task's worker has an Action on it, at any level of his stack.
+Bool Worked(const Task &task) {
+  const Character *worker = task.assignedWorker.get();
+  if (!worker) return false;
+  const Memx<Action> &actions = worker->ai.actions;
+  for (Int a = 0; a < actions.count(); ++a)
+    if (actions[a].task.get() == &task) return true;
+  return false;
+}
+}  // namespace
+
 void TaskManager::update() {
   if (dirty) removeFinished();
+  // An Action that left the stack without releasing its task (a list emptied by a break, a fight
+  // or a state) would keep it from everybody else until the next day.
+  for (Int i = tasks.count() - 1; i >= 0; --i)
+    if (tasks[i].assignedWorker.storedId().valid() && !Worked(tasks[i])) tasks[i].release();
 }
 
 void TaskManager::validateAssignments() {
-  for (Int i = tasks.count() - 1; i >= 0; --i) {
-    Task &task = tasks[i];
-    Bool worked = false;
-    if (Character *worker = task.assignedWorker.get()) {
-      const Memx<Action> &actions = worker->ai.actions;
-      for (Int a = 0; a < actions.count() && !worked; ++a) worked = actions[a].task.get() == &task;
-    }
-    if (!worked) task.release();
-  }
+  for (Int i = tasks.count() - 1; i >= 0; --i)
+    if (!Worked(tasks[i])) tasks[i].release();
 }
 
 void TaskManager::clear() {

@@ -28,7 +28,8 @@ class TaskManager {
   void markDirty() { dirty = 1; }
   // Every finished task goes, whatever the mark says; the mark is cleared.
   void removeFinished();
-  // Once a tick: finished tasks go only when the mark is set.
+  // Once a tick: finished tasks go only when the mark is set, and a taken task whose worker no
+  // longer has an Action on it is released, so that nobody holds work he is not doing.
   void update();
   // Once a day: a task stays taken only while its worker has an Action on it; every other task is
   // released.

@@ -65,6 +65,7 @@ struct GuestSummary {
   Ko::Long value1 = 0, value2 = 0;
   Ko::Int number2 = 0;
   Ko::String text2;
+  Ko::String reason;  // why the guest went: the key of its "leave." text
   Ko::String key;  // whose visit it was: a copy, as the guest is gone by the report
   Ko::CacheRef<Ko::Image> moodImage;  // the face of the final opinion value
   Ko::CacheRef<Ko::Image> groupIcon;  // the resident's social group's; none for an unknown group

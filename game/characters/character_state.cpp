@@ -89,6 +89,10 @@ Bool CharacterState::update() {
   return false;
 }
 
+Bool CharacterState::pastItsLimit() const {
+  return current && current->endsAtLimit && timeLimit > 0 && timeInState > timeLimit;
+}
+
 void CharacterState::advanceTimers() {
   timeInState += gameClock.frameHours;
   runningTime += gameClock.frameHours;

@@ -49,6 +49,9 @@ class CharacterStateBase {
   Ko::Byte runsWhenUnconscious = 0;
   Ko::Byte servable = 0;
   Ko::Int priority = 2;  // above 2 no scripted animation plays
+  // Its own update ends it once its time limit has passed; the AI then asks it even while an
+  // Action runs, or a walk or a pastime that never ends would hold the character in it for good.
+  Ko::Byte endsAtLimit = 0;
 };
 
 class CharacterState {
@@ -68,6 +71,8 @@ class CharacterState {
 
   // One state step; false when nothing runs or the state ended (the default state then follows).
   Ko::Bool update();
+  // A state that ends at its limit is past a limit above 0.
+  Ko::Bool pastItsLimit() const;
   // The frame's game hours onto both timers.
   void advanceTimers();
   // True without a current state.

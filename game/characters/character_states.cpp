@@ -18,6 +18,7 @@ ChrStateBreak::ChrStateBreak() : CharacterStateBase(u"break") {
   icon = Icon::state_break;
 }
 ChrStateDiscover::ChrStateDiscover() : CharacterStateBase(u"discover") {
+  endsAtLimit = 1;
   icon = Icon::state_discover;
   duration = 12.0f;
 }
@@ -30,6 +31,7 @@ ChrStateCarried::ChrStateCarried() : CharacterStateBase(u"carried") {
   priority = 5;
 }
 ChrStateSleep::ChrStateSleep() : CharacterStateBase(u"sleeping") {
+  endsAtLimit = 1;
   icon = Icon::state_sleep;
   duration = 8.0f;
   chatBubbles = 0;
@@ -44,6 +46,7 @@ ChrStateStuckForever::ChrStateStuckForever() : CharacterStateBase(u"stuckForever
   priority = 3;
 }
 ChrStateEmployeeRestInBed::ChrStateEmployeeRestInBed() : CharacterStateBase(u"restInBed") {
+  endsAtLimit = 1;
   icon = Icon::state_sleep;
   duration = 99.0f;
   chatBubbles = 0;
@@ -70,10 +73,12 @@ ChrStateGuestWonder::ChrStateGuestWonder() : CharacterStateBase(u"wonderGuest") 
   duration = 2.0f;
 }
 ChrStateGuestPlaying::ChrStateGuestPlaying() : CharacterStateBase(u"playingGuest") {
+  endsAtLimit = 1;
   icon = Icon::state_guest;
   duration = 2.0f;
 }
 ChrStateGuestSmoking::ChrStateGuestSmoking() : CharacterStateBase(u"smokingGuest") {
+  endsAtLimit = 1;
   icon = Icon::state_smoke;
   duration = 4.0f;
   servable = 1;
@@ -88,10 +93,12 @@ ChrStateGuestFleeing::ChrStateGuestFleeing() : CharacterStateBase(u"fleeingGuest
   priority = 3;
 }
 ChrStateEating::ChrStateEating() : CharacterStateBase(u"eatingGuest") {
+  endsAtLimit = 1;
   duration = 2.0f;
   servable = 1;
 }
 ChrStateEscorting::ChrStateEscorting() : CharacterStateBase(u"escorting") {
+  endsAtLimit = 1;
   icon = Icon::state_escort;
   duration = 0.0f;
   approachable = 0;
@@ -103,6 +110,7 @@ ChrStateEscorted::ChrStateEscorted() : CharacterStateBase(u"escorted") {
   priority = 5;
 }
 ChrStateGuestSleeping::ChrStateGuestSleeping() : CharacterStateBase(u"sleepingGuest") {
+  endsAtLimit = 1;
   icon = Icon::state_sleep;
   duration = 8.0f;
   chatBubbles = 0;
@@ -143,6 +151,7 @@ ChrStateGuestRent::ChrStateGuestRent() : CharacterStateBase(u"rent") {
   duration = 2.0f;
 }
 ChrStateGuestPerformance::ChrStateGuestPerformance() : CharacterStateBase(u"performance") {
+  endsAtLimit = 1;
   icon = Icon::state_guest;
   duration = 8.0f;
   approachable = 0;
@@ -159,6 +168,7 @@ ChrStateGuestChatting::ChrStateGuestChatting() : CharacterStateBase(u"guestChatt
   priority = 3;
 }
 ChrStateGuestLove::ChrStateGuestLove() : CharacterStateBase(u"love") {
+  endsAtLimit = 1;
   icon = Icon::state_escort;
   duration = 8.0f;
 }

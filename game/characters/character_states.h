@@ -261,8 +261,8 @@ class Worker;
 // do; the worker looks at the board again when it ends.
 Ko::Bool isIdleFiller(const Action &action);
 // The working states look at the board only between Actions: the stroll, pause or sweep one began
-// for want of a task ends, through its own end, when a task he would take comes up, looked for a
-// few times an hour.
+// for want of a task, or a watch behind the counter, ends through its own end when a task he
+// would take comes up, looked for a few times an hour.
 void endFillerForTask(Worker &worker);
 // The chat, game or book a break draws for the worker, none of them for a task; they end with
 // the break.

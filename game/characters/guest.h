@@ -169,6 +169,10 @@ class Guest : public Character {
   Ko::String description;
   Ko::Int readiness = 0;  // 20 to 30 from the start
   Ko::Byte removalPending = 0;  // the world tick takes the guest out of the list
+  // Why he goes: the key of his "leave." text, set where he decides to or where what he came for
+  // is lost, and handed to the summary of his visit (not stored: a loaded visit that ends without
+  // one is summed up as over).
+  Ko::String leaveReason;
 };
 
 // The character as a guest; null for a worker.

@@ -61,10 +61,14 @@ Bool Explore(Guest &guest) {
   return StartAction(guest, String(exhibits && Random(2u) == 1 ? u"guestExplore" : u"guestExplorePlace"), true);
 }
 
-// A tenant, or a guest who must stay, looks around; anyone else goes.
-void LeaveOrExplore(Guest &guest) {
-  if (guest.rentedRoom >= 0 || guest.tenancyLocked) Explore(guest);
-  else StartAction(guest, String(u"guestLeave"), false);
+// A tenant, or a guest who must stay, looks around; anyone else goes, for the reason.
+void LeaveOrExplore(Guest &guest, const Char *reason) {
+  if (guest.rentedRoom >= 0 || guest.tenancyLocked) {
+    Explore(guest);
+    return;
+  }
+  guest.leaveReason = reason;
+  StartAction(guest, String(u"guestLeave"), false);
 }
 
 // The group's event passes its chance: then its impression is recorded with the flag.
@@ -163,8 +167,10 @@ void EndMeal(CharacterState &state) {
     if (order->quality == 3) GroupEvent(*guest, u"foodQualityGood", false);
     else if (order->quality == 1) GroupEvent(*guest, u"foodQualityBad", true);
   }
+  // A seat belongs to a chair or a bench; the dishware goes onto the table it stands at.
   SlotSeat *seat = guest->slot;
   GameObject *table = seat ? seat->owner : nullptr;
+  if (table && !table->storages.find(STORAGE_OUTPUT)) table = table->table;
   Storage *output = table ? table->storages.find(STORAGE_OUTPUT) : nullptr;
   if (!output) return;
   const Char *dishware = order->category == 0 ? u"dirtyPlates" : order->category == 1 ? u"dirtyMugs" : nullptr;
@@ -196,6 +202,7 @@ Bool ChrStateGuestWaiting::update(CharacterState &state) const {
   if (impatient.asFloat() > tavernState.guestPatience) {
     if (guest->socialGroup()) GroupEvent(*guest, u"longWaiting", true);
     if (guest->rentedRoom < 0 && !guest->tenancyLocked) {
+      guest->leaveReason = u"longWaiting";
       StartAction(*guest, String(u"guestLeave"), false);
     } else {
       guest->releaseTargets(true);
@@ -229,12 +236,13 @@ Bool ChrStateGuestWonder::update(CharacterState &state) const {
   }
   const Bool open = tavernState.tavernOpen != 0;
   if (guest->timeLeft < 0 || Impatience(state).asFloat() > 8 || !open) {
-    LeaveOrExplore(*guest);
+    LeaveOrExplore(*guest, !open ? u"closed" : Impatience(state).asFloat() > 8 ? u"impatient" : u"visitOver");
     return true;
   }
   Memx<Need> &needs = guest->needs;
   for (Int i = needs.count() - 1; i >= 0; --i) {
     if (needs[i].failures > 1) {
+      if (!needs[i].satisfied) guest->leaveReason = u"needFailed";
       needs.remove(i, true);
     } else if (!needs[i].base) {
       guest->log(String(u"Couldn't find need :") + needs[i].key);
@@ -263,10 +271,13 @@ Bool ChrStateGuestWonder::update(CharacterState &state) const {
     }
     Explore(*guest);
     Impatience(state).add(Int(1));
+    guest->leaveReason = u"needUnavailable";
     needs.remove(first, true);
     return true;
   }
-  LeaveOrExplore(*guest);
+  // With nothing left to want, what was lost on the way is why he goes; else he had it all.
+  const String lost = guest->leaveReason;
+  LeaveOrExplore(*guest, fire ? u"fire" : !open ? u"closed" : lost.is() ? lost() : u"satisfied");
   return true;
 }
 
@@ -342,6 +353,7 @@ void ChrStateGuestFleeing::start(CharacterState &state) const {
   owner->setDefaultState(String(u"fleeingGuest"));
   owner->running = 1;
   owner->ai.cancelAllActions(true);
+  if (Guest *guest = asGuest(owner)) guest->leaveReason = tavernFire.active ? u"fire" : u"fled";
   owner->flee();
 }
 

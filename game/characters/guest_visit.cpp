@@ -52,6 +52,7 @@ void Guest::beginVisit(Bool secondKindGuest) {
   secondKind = secondKindGuest ? 1 : 0;
   timeLeft = Random.randomFloat(4, 12);
   mood = 0;
+  leaveReason.clear();
   if (r && Equal(r->special, u"bard", true)) bodyDrawMask = 10;
   else if (r && Equal(r->special, u"lady", true)) bodyDrawMask = 2;
   rollLoot();
@@ -169,7 +170,7 @@ void Guest::endVisit() {
   // An order still open when its guest goes (a cook who failed, a dish never brought) would keep
   // its status for ever and never leave the list.
   for (Int i = 0; i < orderList.count(); ++i)
-    if (!orderList[i].closed && orderList[i].guest.get() == this) orderList[i].close(5);
+    if (!orderList[i].closed && orderList[i].guest.get() == this) orderList[i].fail(String(u"Guest left"));
   UID fresh;
   setId(fresh.makeNew());
   if (r && r->visiting) {
@@ -179,6 +180,7 @@ void Guest::endVisit() {
     summary.image = r->portrait;
     summary.number = m;
     summary.text2 = opinion;
+    summary.reason = leaveReason.is() ? leaveReason : String(u"visitOver");
     summary.key = r->key;
     summary.moodImage = ::moodIcon(Flt(m));
     if (SocialGroup *group = scenario.socialGroups.find(r->socialGroup)) summary.groupIcon = group->icon;

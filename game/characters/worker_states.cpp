@@ -65,13 +65,23 @@ Bool DiscoverRecipe(Worker &worker) {
   return true;
 }
 
-// The drunkard's booze, the smoker's pipe or the gossiper's chat; drunkardOdds is 1 in that.
+// Game hours between one trait break and the next: without a pause every idle look would be a
+// draw, and a smoker would spend his first hours on his pipe while the goods lie at the road.
+constexpr Flt TraitBreakPause = 4;
+
+// The drunkard's booze, the smoker's pipe or the gossiper's chat; drunkardOdds is 1 in that. Not
+// while a scold or the last break holds them back.
 Bool TraitBreak(Worker &worker, UInt drunkardOdds) {
+  if (!(worker.scoldCooldown < 0)) return false;
+  Bool taken = false;
   if (worker.hasTrait(String(u"drunkard")) && worker.drunkLevel < 2.0f && Chance(drunkardOdds))
-    return StartAction(worker, u"snatchBooze");
-  if (worker.hasTrait(String(u"smoker")) && Chance(15)) return StartAction(worker, u"guestSmoke");
-  if (worker.hasTrait(String(u"gossiper")) && Chance(15)) return StartAction(worker, u"gossip");
-  return false;
+    taken = StartAction(worker, u"snatchBooze");
+  else if (worker.hasTrait(String(u"smoker")) && Chance(15))
+    taken = StartAction(worker, u"guestSmoke");
+  else if (worker.hasTrait(String(u"gossiper")) && Chance(15))
+    taken = StartAction(worker, u"gossip");
+  if (taken) worker.scoldCooldown = TraitBreakPause;
+  return taken;
 }
 
 // The break a worker takes once its tiredness is past this, by today's "break" duty level.
@@ -162,7 +172,10 @@ void endFillerForTask(Worker &worker) {
   if (!dynamic_cast<const ChrStateWorking *>(state) && !dynamic_cast<const ChrStateWorkingSick *>(state)) return;
   Action &action = worker.ai.actions[0];
   const Bool sweep = !action.task.get() && action.prototype && Equal(action.prototype->key, u"sweep");
-  if (action.finished || !(sweep || isIdleFiller(action))) return;
+  // A watch behind the counter is what an innkeeper does between guests: a drink to draw or an
+  // order to serve comes first.
+  const Bool watch = action.task.get() && action.prototype && Equal(action.prototype->key, u"counterStand");
+  if (action.finished || !(sweep || watch || isIdleFiller(action))) return;
   restartCountdown(worker.fillerLookHours, 0.05f);
   if (!taskManager.bestFor(worker)) return;
   worker.log(String(u"A task came up: ") + action.displayName());

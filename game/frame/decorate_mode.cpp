@@ -106,6 +106,23 @@ Matrix TurnedAbout(Matrix m, const Vec &centre, Flt angle) {
   return m;
 }
 
+
+// A piece put down with its front to a wall, its use point in another room than itself, could not
+// be used at all: it turns, half a turn first (on the spot it was allowed to take), then a quarter
+// either way where that keeps it clear of the walls, until its use point lies in its own room.
+// Pieces outside the rooms, or with no use point of their own, stay as they are.
+void FaceIntoItsRoom(GameObject &object) {
+  const Int room = roomIdUnder(object.actor.pos());
+  if (room < 0 || Dist(object.targetPos(), object.actor.pos()) < 0.01f) return;
+  if (roomIdUnder(object.targetPos()) == room) return;
+  const Matrix put = object.matrix();
+  const Vec centre = object.actor.pos();
+  for (const Flt turn : {2 * QuarterTurn, QuarterTurn, -QuarterTurn}) {
+    object.matrix(TurnedAbout(put, centre, turn));
+    if (roomIdUnder(object.targetPos()) == room && (turn > QuarterTurn || !object.findOverlap(GroupMask(4)))) return;
+  }
+  object.matrix(put);
+}
 }  // namespace
 
 namespace {
@@ -164,6 +181,7 @@ GameObject &Mode_decorate::placeHeld(const Vec &at) {
   object.bought = 1;
   // The shop's entry goes along: its traits, style and the key the catalogue knows it by.
   object.setKey(templateObject().key);
+  FaceIntoItsRoom(object);
   object.linkSeats();
   object.updateRoomId();
   return object;
@@ -280,11 +298,12 @@ void Mode_decorate::update() {
       if (RightKeys(&KeyboardClass::b)) rotateMoving(FreeTurnSpeed * step);
       Keyboard.eat(KeyLeft);
       Keyboard.eat(KeyRight);
-      if (Mouse.wheelSteps.y) rotateMoving(EighthTurn * Flt(Mouse.wheelSteps.y));
     } else {
       if (LeftKeys(&KeyboardClass::bp)) rotateMoving(-EighthTurn);
       if (RightKeys(&KeyboardClass::bp)) rotateMoving(EighthTurn);
     }
+    // The wheel turns by eighths whether or not the grid snaps.
+    if (Mouse.wheelSteps.y) rotateMoving(EighthTurn * Flt(Mouse.wheelSteps.y));
     if (!Keyboard.bp(KeyDelete)) {
       if (Keyboard.bp(KEY_ESCAPE)) {
         cancelMove();
@@ -330,6 +349,8 @@ void Mode_decorate::update() {
             }
           object.matrix(moveStartMatrix);
           object.floor = moveStartFloor;
+        } else if (!object.linkedChairs.count()) {
+          FaceIntoItsRoom(object);
         }
         object.updateRoomId();
         if (object.inGroup(u"platforms")) tavernState.stagePosition = object.actor.pos() + Vec(0, 0.11f, 0);
@@ -355,11 +376,11 @@ void Mode_decorate::update() {
       if (RightKeys(&KeyboardClass::b)) held.matrix(TurnedAbout(held.matrix(), centre, -FreeTurnSpeed * step));
       Keyboard.eat(KeyLeft);
       Keyboard.eat(KeyRight);
-      if (Mouse.wheelSteps.y) held.matrix(TurnedAbout(held.matrix(), centre, EighthTurn * Flt(Mouse.wheelSteps.y)));
     } else {
       if (LeftKeys(&KeyboardClass::bp)) held.matrix(TurnedAbout(held.matrix(), centre, EighthTurn));
       if (RightKeys(&KeyboardClass::bp)) held.matrix(TurnedAbout(held.matrix(), centre, -EighthTurn));
     }
+    if (Mouse.wheelSteps.y) held.matrix(TurnedAbout(held.matrix(), centre, EighthTurn * Flt(Mouse.wheelSteps.y)));
     if (rightClick(0.5f) || Keyboard.bp(KEY_ESCAPE)) {
       HideWindow(u"GUI_Object");
       placing = false;

@@ -30,6 +30,7 @@
 #include "engine/gui/gui_obj.h"
 #include "engine/gui/gui_objs.h"
 #include "engine/platform/os/system_linux.h"
+#include "game/frame/day_tally.h"
 #include "game/frame/editor_start_state.h"
 #include "game/base/end_states.h"
 #include "game/base/game_clock.h"
@@ -750,6 +751,7 @@ Bool loadFile(const char *path, std::string &error) {
 
 void frame() {
   ++framesSeen;
+  if (GameRuns() && gameClock.speed) DayTally::frame();
   WatchVisits();
   std::string state = stateName();
   if (history.empty() || history.back() != state) history.push_back(state);
@@ -786,6 +788,7 @@ void reset() {
   phase = phaseFrames = 0;
   started = false;
   framesSeen = 0;
+  DayTally::reset();
 }
 
 std::string stateName() {
@@ -959,10 +962,13 @@ std::string report() {
   }
   // Who left today and what each held against the tavern, as the new-day report lists them; how
   // many left satisfied; the panel's last notes.
-  for (Int i = 0; i < newDayReport.today.count(); ++i) {
-    const GuestSummary &s = newDayReport.today[i];
-    r << "left " << s.number << " " << (s.text2.is() ? Platform::ToUtf8(s.text2()) : std::string("-")) << "\n";
-  }
+  // Yesterday's, which the report lists since the new day, before today's.
+  for (const Memc<GuestSummary> *list : {&newDayReport.report, &newDayReport.today})
+    for (Int i = 0; i < list->count(); ++i) {
+      const GuestSummary &s = (*list)[i];
+      r << "left " << s.number << " " << (s.text2.is() ? Platform::ToUtf8(s.text2()) : std::string("-")) << " "
+        << (s.reason.is() ? Platform::ToUtf8(s.reason()) : std::string("-")) << "\n";
+    }
   r << "satisfied " << statistics.guestsHappy.sumOfLast(-1) << "\n";
   {
     // The visits that ended since the game began (or was loaded), in game hours: their mean,
@@ -1081,6 +1087,7 @@ std::string report() {
       << " by " << (by ? Platform::ToUtf8(by->name()()) : std::string("-")) << " for "
       << (about ? Platform::ToUtf8(about->name()()) : std::string("-")) << "\n";
   }
+  r << DayTally::lines();
   return r.str();
 }
 }  // namespace TestDrive

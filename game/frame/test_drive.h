@@ -61,8 +61,9 @@
 //                                                  and were served, what the save keeps of the
 //                                                  statistics (the books of income and costs
 //                                                  by day, the recipes sold, the social
-//                                                  groups' visits) and the lowest character
-//                                                  above the ground
+//                                                  groups' visits), the lowest character
+//                                                  above the ground and the day's tally
+//                                                  (game/frame/day_tally.h)
 //   capture <file>                                 the frame as the player sees it (world, windows
 //                                                  and cursor) written as a picture, PNG by the
 //                                                  name's extension

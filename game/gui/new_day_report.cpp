@@ -217,14 +217,19 @@ void GUI_NewDayPage2::create() {
   const ListColumn columns[] = {
       ListColumn(MEMBER_IMAGE_REF, offsetof(GuestSummary, groupIcon), sizeof(CacheRef<Image>), 0.1f, String(u"Grp")),
       ListColumn(MEMBER_IMAGE_REF, offsetof(GuestSummary, image), sizeof(CacheRef<Image>), 0.1f, String(u"Icon")),
-      ListColumn(MEMBER_STRING, offsetof(GuestSummary, text), sizeof(String), 0.25f, String(u"Name")),
+      ListColumn(MEMBER_STRING, offsetof(GuestSummary, text), sizeof(String), 0.2f, String(u"Name")),
       ListColumn(MEMBER_IMAGE_REF, offsetof(GuestSummary, moodImage), sizeof(CacheRef<Image>), 0.1f, String()),
+      // Why each went, beside what he thought of the tavern.
+      ListColumn().create([](const void *row) {
+        const String &key = static_cast<const GuestSummary *>(row)->reason;
+        return key.is() ? langTexts.get(String(u"leave.") + key, false) : String();
+      }, 0.25f, String(u"Left")),
       ListColumn().create([](const void *row) {
         const String &key = static_cast<const GuestSummary *>(row)->text2;
         return key.is() ? langTexts.get(String(u"opinion.") + key, false) : String();
-      }, 0.5f, String(u"Opinion")),
+      }, 0.3f, String(u"Opinion")),
   };
-  list.create().setColumns(columns, 5, true);
+  list.create().setColumns(columns, 6, true);
   get(u"g", GO_REGION).add(list);
   list.elmHeight(0.075f);
   list.textSize(0.035f);

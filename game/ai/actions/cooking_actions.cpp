@@ -64,9 +64,9 @@ Bool Fetch(Character &owner, const String &resource) {
 
 // A drink poured ahead may be served from the counter before its own cook gets to it; an order
 // already closed keeps its end.
-void DropOrder(Action &action) {
+void DropOrder(Action &action, const String &reason) {
   if (Order *order = action.extra.order.get(); order && !order->closed) {
-    order->status = 5;
+    order->fail(reason);
     order->cook.clear();
   }
 }
@@ -120,7 +120,7 @@ class Cook : public ActionBase {
     for (Int i = recipe->ingredients.count() - 1; i >= 0; --i) {
       const String &key = recipe->ingredients[i];
       if (findResource(owner, key) || Fetch(owner, key)) continue;
-      DropOrder(action);
+      DropOrder(action, String(u"Resource not found: ") + key);
       soundBank.playVoice(u"VedadeL25", 45);
       Memc<String> names;
       names.add(::findResource(key) ? resourceDisplayName(key) : key);
@@ -131,7 +131,7 @@ class Cook : public ActionBase {
     if (recipe->kind == 2 && !findResource(owner, String(u"mugs")) && !Fetch(owner, String(u"mugs"))) {
       soundBank.playVoice(u"VedadeL36", 45);
       Notify(langTexts.get(String(u"suggestions.needMugs"_tk), false));
-      DropOrder(action);
+      DropOrder(action, String(u"Resource not found: mugs"));
       action.extra.order.clear();
       return Refuse(action, nullptr);
     }

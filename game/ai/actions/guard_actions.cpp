@@ -214,7 +214,10 @@ class KickOut : public ActionBase {
     const Worker *worker = asWorker(owner);
     switch (kickOutReaction(guest->drunkLevel, worker ? worker->level : 0, Random.unitFloat())) {
       case KICKOUT_FUSS: StartOn(*guest, u"guestFussUp", true); break;
-      case KICKOUT_LEAVE: StartOn(*guest, u"guestLeave", false); break;
+      case KICKOUT_LEAVE:
+        guest->leaveReason = u"kickedOut";
+        StartOn(*guest, u"guestLeave", false);
+        break;
       case KICKOUT_IGNORE: {
         if (asWorker(owner)) owner->setMood(String(u"Guest ignored command"), -5, 24);
         guest->stopMove();

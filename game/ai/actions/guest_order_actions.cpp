@@ -73,7 +73,7 @@ class TalkWithSb : public ActionBase {
     if (tavernFire.active) {
       owner.log(String(u"Can't look for place when there is a fire"));
       owner.needs.clear();
-      giveUpAndLeave(owner);
+      giveUpAndLeave(owner, u"fire");
       return false;
     }
     action.reach = 0.45f;
@@ -83,7 +83,7 @@ class TalkWithSb : public ActionBase {
     const Memc<SlotSeat *> seats = freeSeats(SEAT_AT_TABLE, u"tables", InRoom, room);
     if (!seats.count()) {
       owner.log(String(u"Find Place - Missing Seats"));
-      giveUpAndLeave(owner);
+      giveUpAndLeave(owner, u"noSeat");
       return false;
     }
     action.setTarget(seats[Int(Random(UInt(seats.count())))]);

@@ -25,8 +25,9 @@ inline VisitHooks visitHooks;
 
 // The last open entrance that is not the guest's arrival entrance; null for none.
 Portal *chooseExit(const Guest &guest);
-// A guest without a rented room gives up and leaves ("guestLeave" on top, started); others stay.
-void giveUpAndLeave(Character &character);
+// A guest without a rented room gives up and leaves for the reason, a key of the "leave." texts
+// ("guestLeave" on top, started); others stay.
+void giveUpAndLeave(Character &character, const Ko::Char *reason);
 // The need entry the Action serves: the owner's need of the id its extra data carries; null for
 // none.
 Need *servedNeed(Action &action);

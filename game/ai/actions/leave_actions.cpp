@@ -29,11 +29,12 @@ Portal *chooseExit(const Guest &guest) {
   return nullptr;
 }
 
-void giveUpAndLeave(Character &character) {
+void giveUpAndLeave(Character &character, const Char *reason) {
   Guest *guest = asGuest(&character);
   if (!guest || guest->rentedRoom >= 0) return;
   const ActionBase *leave = findAction(String(u"guestLeave"));
   if (!leave) return;
+  guest->leaveReason = reason;
   Action &next = character.ai.pushAction();
   next.setup(*leave, character);
   next.start(true);

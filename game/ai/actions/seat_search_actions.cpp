@@ -92,7 +92,7 @@ Bool BeginSearch(Action &action) {
   action.target.clear();
   if (tavernFire.active) {
     action.owner.get()->log(String(FireRefusal));
-    giveUpAndLeave(*action.owner.get());
+    giveUpAndLeave(*action.owner.get(), u"fire");
     return false;
   }
   return true;
@@ -110,7 +110,7 @@ class FindPlace : public ActionBase {
       owner.log(String(NoPlace));
       soundBank.playVoice(u"VedadeL24", 60);
       addNotification(langTexts.get(String(u"suggestions.moreSits"_tk), false), 0);
-      giveUpAndLeave(owner);
+      giveUpAndLeave(owner, u"noSeat");
       return false;
     }
     action.setTarget(seat);
@@ -150,7 +150,7 @@ class FindGamblingPlace : public ActionBase {
     SlotSeat *seat = Pick(freeSeats(SEAT_AT_GAME_TABLE, u"gameTables", TheFreeRoom, room));
     if (!seat) {
       owner.log(String(NoPlace));
-      giveUpAndLeave(owner);
+      giveUpAndLeave(owner, u"noSeat");
       return false;
     }
     action.setTarget(seat);

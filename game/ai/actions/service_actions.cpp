@@ -120,6 +120,9 @@ Task *PostFor(const char *kind_class, Guest &guest, Order &order) {
   return &task;
 }
 
+// How long a dish to cook waits for somebody else than the waiter who took its order.
+constexpr Flt HandOverHours = 0.05f;
+
 void Notify(const Char *key) {
   postToNotificationPanel(langTexts.get(String(key), false), CacheRef<Image>(), 0, 0, nullptr);
 }
@@ -157,6 +160,7 @@ class GetOrder : public ActionBase {
     if (action.extra.order.valid()) return true;
     if (Task *task = action.task.get()) task->release();
     owner.log(String(u"Action Get Order - Missing Order"));
+    guest->leaveReason = u"noMenu";
     if (wanted) {
       if (guest->rentedRoom < 0) {
         const Int at = guest->findNeed(key);
@@ -193,6 +197,9 @@ class GetOrder : public ActionBase {
         if (!preparedDishes.find(order->dishKey) && recipe) {
           if (Task *cook = PostFor("Task_Cook", *guest, *order)) {
             cook->kind = recipe->tier == 1 ? 18 : 11;
+            // Handed over: for a moment the order taker goes on to the next guest, and a cook
+            // or an innkeeper at the counter draws it; nobody else there, he draws it himself.
+            cook->delay = HandOverHours;
             if (waiter) cook->checkFor(*waiter);
           }
           rollCritical(action);
@@ -213,7 +220,8 @@ class GetOrder : public ActionBase {
     Character &owner = *action.owner.get();
     poseOff(action);
     if (Guest *guest = asGuest(dynamic_cast<Character *>(action.target.get()))) {
-      if (Order *order = guest->order.get()) order->close(5);
+      // His current order may be the one he has just been served.
+      if (Order *order = guest->order.get()) order->fail(String(u"Action Get Order - Missing Order"));
       ToDefaultState(*guest);
     } else {
       WriteLogLine(String(u"Unexpected Behavior : Action get order at fail() function : invalid target"));
@@ -241,12 +249,12 @@ class CompleteOrder : public ActionBase {
     BlockBreak(action, *this, 1, true);
     action.extra.order = task->extra.order;
     Order *order = action.extra.order.get();
-    if (!order || order->status == 5) return false;
+    if (!order || order->closed || order->status == 5) return false;
     order->server.set(&owner);
     action.setTarget(task->character.get());
     Guest *guest = asGuest(task->character.get());
     if (!guest || !canBeServed(*guest)) {
-      order->status = 5;
+      order->fail(String(u"Guest cannot be served"));
       ReleaseHeld(owner);
       return false;
     }
@@ -260,7 +268,7 @@ class CompleteOrder : public ActionBase {
         fetch->extra.index = 1;
       }
       if (!fetch || !fetch->start(true)) {
-        order->status = 5;
+        order->fail(String(u"Food not found: ") + order->dishKey);
         // The kind's fail follows from the start that asked for this begin.
         owner.log(String(u"Food not found: ") + action.extra.name);
         return false;
@@ -271,7 +279,7 @@ class CompleteOrder : public ActionBase {
     if (requireResource(action, String(u"plates"), 1, 5)) return true;
     soundBank.playVoice(u"VedadeL37", 45);
     Notify(u"suggestions.needPlates"_tk);
-    order->status = 5;
+    order->fail(String(u"Resource not found: plates"));
     owner.log(String(u"Resource not found: ") + action.extra.name);
     ReleaseHeld(owner);
     return false;
@@ -283,13 +291,13 @@ class CompleteOrder : public ActionBase {
     if (!target) return true;
     Order *order = action.extra.order.get();
     if (!canBeServed(*target)) {
-      if (order) order->status = 5;
+      if (order) order->fail(String(u"Is sleeping, leave him alone"));
       ReleaseHeld(owner);
       owner.log(String(u"Is sleeping, leave him alone"));
       return false;
     }
     if (!inState(*target, u"WaitingGuest")) {
-      if (order) order->status = 5;
+      if (order) order->fail(String(u"Guest no longer waiting"));
       return false;
     }
     // The held item may be the plate fetched after the dish: the dish served is the order's own,
@@ -297,11 +305,15 @@ class CompleteOrder : public ActionBase {
     Item *dish = owner.carried.get();
     if (order && (!dish || !dish->isDishOf(order->dishKey))) dish = HeldDish(owner, order->dishKey);
     if (order && !dish) {
-      order->status = 5;
+      order->fail(String(u"Food not found: ") + order->dishKey);
       owner.log(String(u"Food not found: ") + order->dishKey);
       return false;
     }
-    if (order) order->close(4);
+    // Failed meanwhile (its cook ran out of mugs, say) but served all the same: served it is.
+    if (order) {
+      order->close(4);
+      order->text2.clear();
+    }
     if (dish) {
       Guest *guest = asGuest(target);
       if (guest && dish->dirtyKind.is()) {
@@ -343,6 +355,13 @@ class CompleteOrder : public ActionBase {
     addExperience(owner, experience);
     if (Worker *waiter = asWorker(&owner)) waiter->tiredness += value;
     ReleaseHeld(owner);
+    // Served, the order needs no more serving: offered again, the task would bring a second dish
+    // to a guest who is eating.
+    if (Task *task = action.task.get(); task && order && order->closed) {
+      task->release();
+      task->finished = 1;
+      taskManager.markDirty();
+    }
     return true;
   }
   void fail(Action &action) const override {

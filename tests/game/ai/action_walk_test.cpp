@@ -88,6 +88,7 @@ struct WalkCase {
   const char *logged;
   int loggedTimes;
   Vec target = Vec(5, 0, 0);
+  bool toAndFro = false;  // the step goes back and forth, as others shove the owner
 };
 
 TEST_F(Walk, OutcomesOfTheWay) {
@@ -98,6 +99,10 @@ TEST_F(Walk, OutcomesOfTheWay) {
       {"eleven stuck", {Whole}, o, 1, false, false, 0.06, {}, 12, 1, false, "Stuck, path recalucted. Action: ", 11},
       // An owner that gets 0.2 or further between two checks is not stuck.
       {"moving", {Whole}, o, 1, false, false, 0.06, Vec(0.25f, 0, 0), 12, 0, true, "Stuck", 0},
+      // One shoved to and fro as far between two checks, but never nearer along its way, is
+      // stuck after six checks without a gain: in a doorway jam, say.
+      {"shoved to and fro", {Whole}, o, 1, false, false, 0.06, Vec(0.3f, 0, 0), 13, 0, true,
+       "Stuck, path recalucted. Action: ", 2, Vec(5, 0, 0), true},
       // No way found at all from where the owner stands: stuck as well, not held there for good
       // (counted from the first frame, where a walking owner starts its walk).
       {"no path, ten stuck", {}, o, 1, false, false, 0.06, {}, 10, 0, true, "Stuck, path recalucted. Action: ", 10},
@@ -134,7 +139,7 @@ TEST_F(Walk, OutcomesOfTheWay) {
     if (c.vanish) spot.setId(UID().makeNew());
     for (int i = 0; i < c.frames; ++i) {
       Advance(c.hoursEach);
-      owner.at += c.step;
+      owner.at += c.toAndFro && i % 2 ? -c.step : c.step;
       owner.ai.update();
     }
     EXPECT_EQ(kind.fails, c.fails);
@@ -157,8 +162,10 @@ TEST_F(Walk, AnIdleStrollThatGetsStuckIsGivenUpAtItsFirstStuckCheck) {
   EXPECT_EQ(kind_.fails, 1);
 }
 
-TEST_F(Walk, AnIdleStrollPushedToAndFroIsGivenUpAfterHalfAnHourAndAWalkToWorkIsNot) {
-  // The body is carried 0.3 one way and back every check: never stuck, never nearer.
+TEST_F(Walk, ABodyShovedToAndFroCountsAsStuckAndAnIdleStrollIsGivenUpThen) {
+  // The body is carried 0.3 one way and back every check: it moves, but gets nowhere. After six
+  // checks within a metre of one spot it is stuck: a stroll is given up, a walk to work is
+  // walked again, passing through the others (and so on every six checks).
   ASSERT_NO_FATAL_FAILURE(ground({Whole}));
   for (const Byte idle : {Byte(1), Byte(0)}) {
     SCOPED_TRACE(int(idle));
@@ -176,14 +183,15 @@ TEST_F(Walk, AnIdleStrollPushedToAndFroIsGivenUpAfterHalfAnHourAndAWalkToWorkIsN
       Advance(0.06);
       owner.ai.update();
     }
-    EXPECT_EQ(Logged(owner, "Stuck"), 0);
     if (idle) {
       EXPECT_EQ(kind.fails, 1);
-      EXPECT_EQ(Logged(owner, "Failing: Stroll took too long"), 1);
-      EXPECT_EQ(frame, 9);  // 9 frames of 0.06: past half an hour
+      EXPECT_EQ(Logged(owner, "Stuck, path recalucted. Action: "), 1);
+      EXPECT_EQ(Logged(owner, "Failing: Forever Stuck"), 1);
+      EXPECT_EQ(frame, 8);  // its first check past six in place
     } else {
       EXPECT_EQ(kind.fails, 0);
       EXPECT_FALSE(action.finished);
+      EXPECT_EQ(Logged(owner, "Stuck, path recalucted. Action: "), 2);
     }
   }
 }

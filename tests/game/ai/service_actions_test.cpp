@@ -182,6 +182,13 @@ TEST_F(Service, TakingAnOrderPostsServingAndCookingAndTiresTheWaiter) {
     ASSERT_EQ(cook.count(), 1);
     EXPECT_EQ(cook[0]->kind, c.cookKind);
     EXPECT_FALSE(cook[0]->preferredWorker.valid());
+    // Handed over for a moment before anybody, the waiter too, may take it.
+    cook[0]->blocked = 0;
+    EXPECT_FALSE(cook[0]->isReady());
+    const Dbl now = gameClock.totalHours;
+    gameClock.totalHours = now + 0.06;
+    EXPECT_TRUE(cook[0]->isReady());
+    gameClock.totalHours = now;
     ASSERT_TRUE(guest_->chat.queue.count());
     EXPECT_EQ(Text(guest_->chat.queue.last()), "wantDrink");
     EXPECT_NEAR(waiter_->tiredness, c.tiredness, 1e-5f) << c.tier;
@@ -262,6 +269,35 @@ TEST_F(Service, ServingADrinkClosesTheOrderAndTheGuestPaysAndDrinks) {
   EXPECT_EQ(waiter_->ai.breakBlockCount, 0);
 }
 
+// A served order is done: its task ends with it, a second dish in a waiter's hands is not brought
+// for it, and a later failure of the guest's next order leaves it served.
+TEST_F(Service, AServedOrderEndsItsTaskAndNothingAfterwardsServesOrFailsItAgain) {
+  Order &order = Taken("ale", 1);
+  Holding("ale", "");
+  Bool started = false;
+  Task &serve = Post("Task_Complete_Order", &order);
+  Action &a = Run("complateOrder", &serve, &started);
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(a.prototype->perform(a));
+  ASSERT_TRUE(a.prototype->finish(a));
+  EXPECT_EQ(order.status, 4);
+  EXPECT_TRUE(serve.finished);
+
+  // The same task taken again by a waiter with another ale, while the guest drinks, brings none.
+  Holding("ale", "");
+  serve.finished = 0;
+  Run("complateOrder", &serve, &started);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(order.status, 4);
+
+  // His next order goes unmade: the one he was served stays served.
+  guest_->order.set(&order);
+  Action &take = Run("getOrder", &Post("Task_Geust_Order", nullptr), &started);
+  take.prototype->fail(take);
+  EXPECT_EQ(order.status, 4);
+  EXPECT_FALSE(order.text2.is());
+}
+
 // A waiter who fetched the plate after the dish holds the plate: the order's own dish is served
 // and sold once, and an order whose dish is gone by then is not sold at all.
 TEST_F(Service, TheOrdersDishIsServedAndSoldOnceWhateverTheWaiterHolds) {
@@ -330,6 +366,8 @@ TEST_F(Service, ServingFailures) {
       a.prototype->fail(a);
     }
     EXPECT_EQ(order.status, 5) << c.name;
+    EXPECT_TRUE(order.closed) << c.name;
+    EXPECT_TRUE(order.text2.is()) << c.name << ": no reason";
     EXPECT_EQ(Notices(), c.notices) << c.name;
     EXPECT_EQ(waiter_->ai.breakBlockCount, 0) << c.name;
     EXPECT_EQ(Text(guest_->ai.state.currentKey), Text(String(c.state))) << c.name;

@@ -92,15 +92,16 @@ TEST_F(Board, TheBestTaskIsTakenOnlyAboveZeroAndOnlyWithAnAction) {
   EXPECT_EQ(taskManager.takeBest(worker), nullptr);
 }
 
-// A sweep begun for want of work ends when a task he would take comes up: on its walk it fails,
-// begun it ends as it would have; a sweep of a task, or a worker on his break, goes on. The
-// board is looked at a few times an hour, not every frame.
-TEST_F(Board, AFillerSweepGivesWayToATaskThatComesUp) {
+// A sweep begun for want of work, or a watch behind the counter, ends when a task he would take
+// comes up: on its walk it fails, begun it ends as it would have; a sweep of a task, or a worker
+// on his break, goes on. The board is looked at a few times an hour, not every frame.
+TEST_F(Board, AFillerSweepOrACounterWatchGivesWayToATaskThatComesUp) {
   const struct {
     const char *name;
     const char16_t *state;
     bool performed, ownTask, taskWaiting;
     bool fails, endsNow;
+    const char16_t *kind = u"sweep";
   } cases[] = {
       {"walking there", u"working", false, false, true, true, false},
       {"sweeping", u"working", true, false, true, false, true},
@@ -108,13 +109,15 @@ TEST_F(Board, AFillerSweepGivesWayToATaskThatComesUp) {
       {"nothing waiting", u"working", true, false, false, false, false},
       {"a sweep of a task", u"working", true, true, true, false, false},
       {"on his break", u"break", true, false, true, false, false},
+      {"watching the counter", u"working", true, true, true, false, true, u"counterStand"},
+      {"walking to the counter", u"working", false, true, true, true, false, u"counterStand"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     taskManager.clear();
     Scored waiting(5, &kind_);
     Counting sweep;
-    sweep.key = sweep.savedName = u"sweep";
+    sweep.key = sweep.savedName = c.kind;
     Hand worker;
     worker.defaultState = u"working";
     worker.ai.state.switchTo(String(c.state), false);
@@ -189,6 +192,33 @@ TEST_F(Board, TheDailyCheckReleasesTasksNobodyWorksOn) {
     EXPECT_FLOAT_EQ(released->delay, 0.15f);
     EXPECT_EQ(released->urgent, 0);
   }
+}
+
+TEST_F(Board, EveryTickATaskIsHeldOnlyWhileItsWorkersStackCarriesItsAction) {
+  Scored scored(1, &kind_);
+  Hand worker, dismissed;
+  Clock(10.0, 0);
+  Task &worked = taskManager.post(scored);
+  Task &dropped = taskManager.post(scored);
+  Task &orphan = taskManager.post(scored);
+  Task &untaken = taskManager.post(scored);
+  worked.assignedWorker.set(&worker);
+  dropped.assignedWorker.set(&worker);
+  // The worked task's Action lies under another; the dropped one's left the stack without
+  // releasing it.
+  worker.ai.pushAction().setTask(&worked);
+  worker.ai.pushAction();
+  orphan.assignedWorker.set(&dismissed);
+  dismissed.setId(UID().makeNew());
+  Clock(30.0, 0);
+  taskManager.update();
+  EXPECT_EQ(worked.assignedWorker.get(), &worker);
+  for (Task *released : {&dropped, &orphan}) {
+    EXPECT_FALSE(released->assignedWorker.storedId().valid());
+    EXPECT_FLOAT_EQ(released->postedTime, 30.0f);
+  }
+  // Work nobody took keeps the time it has waited.
+  EXPECT_FLOAT_EQ(untaken.postedTime, 10.0f);
 }
 
 TEST_F(Board, FinishedTasksGoWhenTheBoardIsMarkedOrSweptOutright) {

@@ -6,6 +6,8 @@
 #include "game/base/notification_messages.h"
 #include "game/content/scenario.h"
 #include "game/tavern/base_resources.h"
+#include "game/tavern/item.h"
+#include "game/tavern/recipe.h"
 #include "tests/game/ai/work_fixture.h"
 #include "support/voice_lines.h"
 
@@ -118,6 +120,21 @@ TEST_F(TaskKinds, ServingCountsVipsAndTenantsAndAFailedOrderEndsItsTask) {
   serve.prototype->checkWorker(serve, worker_);
   EXPECT_TRUE(serve.finished);
   EXPECT_TRUE(serve.blocked);
+
+  // A served order ends its task too, even for a waiter who holds another of its dish.
+  order.status = 2;
+  serve.finished = 0;
+  serve.prototype->checkWorker(serve, worker_);
+  EXPECT_FALSE(serve.finished);
+  order.close(4);
+  Item &another = worker_.inventory.New();
+  another.setDish(*scenario.recipes.getOrCreate(String(u"ale")));
+  serve.prototype->checkWorker(serve, worker_);
+  EXPECT_TRUE(serve.finished);
+  EXPECT_TRUE(serve.blocked);
+  serve.finished = 0;
+  EXPECT_FLOAT_EQ(ScoreOf(serve, worker_), -1);
+  EXPECT_TRUE(serve.finished);
 }
 
 TEST_F(TaskKinds, ABodyInNoRoomOrAGuestRentingOneIsNotPickedUp) {
@@ -245,6 +262,42 @@ TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
   scenario.resources.clear();
 }
 
+// Packs lying at the road whose goods the menu waits for are carried first: the ale on the menu
+// and the mugs it is poured into, while no store holds any; bread nobody cooks with waits.
+TEST_F(TaskKinds, PacksOfGoodsTheMenuWaitsForAreUrgentUntilAStoreHoldsThem) {
+  Duty(2, 2);
+  Recipe &ale = *scenario.recipes.getOrCreate(String(u"ale"));
+  ale.kind = 2;
+  ale.ingredients.add(String(u"ale"));
+  tavernState.menuPositions.New().key = u"ale";
+  GameObject &cellar = Store(Vec(6, 0, 0), {});
+  for (const char16_t *key : {u"ale", u"mugs", u"bread"}) cellar.storagePart(STORAGE_STOCK).accepted.add(String(key));
+  cellar.reachable = 1;
+  auto pack = [&](const char16_t *key) -> Task & {
+    GameObject &lying = Device(Vec(1, 0, 0));
+    lying.groups.add(String(u"resources"));
+    lying.storagePart(STORAGE_OUTPUT).items.New() = ResourceItem(key, 10);
+    return Post("Task_Resources").attachToObject(&lying);
+  };
+  struct Case {
+    const char16_t *key;
+    Bool urgent;
+  } cases[] = {{u"ale", true}, {u"mugs", true}, {u"bread", false}};
+  for (const Case &c : cases) {
+    Task &carry = pack(c.key);
+    carry.prototype->checkWorker(carry, worker_);
+    ASSERT_FALSE(carry.blocked) << Text(String(c.key));
+    EXPECT_EQ(carry.urgent != 0, c.urgent) << Text(String(c.key));
+  }
+  // Once some is stored, the rest comes in its turn.
+  cellar.storagePart(STORAGE_STOCK).items.New() = ResourceItem(u"ale", 2);
+  Task &more = pack(u"ale");
+  more.prototype->checkWorker(more, worker_);
+  EXPECT_FALSE(more.urgent);
+  tavernState.menuPositions.clear();
+  scenario.recipes.clear();
+}
+
 TEST_F(TaskKinds, FuelPicksTheFirstStoredFuelAndAGoneDeviceEndsTheTask) {
   Duty(2, 2);
   Store(Vec(5, 0, 0), {u"coal"});
@@ -283,6 +336,37 @@ TEST_F(TaskKinds, TheCookingTaskNamesItsOrderAndGossipHasItsAction) {
 
 namespace AITest {
 namespace {
+// A full house weighs on the counter watch and on the guests' orders alike: however many guests
+// there are, taking an order and drawing it come before standing at the counter.
+TEST_F(TaskKinds, TheCounterWatchNeverOutranksTakingAndDrawingAnOrder) {
+  Duty(7, 2);
+  Duty(18, 2);
+  GameObject &bar = Device(Vec(4, 0, 0));
+  Task &watch = Post("Task_CounterStand").attachToObject(&bar);
+  Person<::Guest> seated;
+  seated.at = Vec(2, 0, 0);
+  Task &take = Post("Task_Geust_Order");
+  take.character.set(&seated);
+  Order &order = orderList.New();
+  Task &draw = Post("Task_Cook");
+  draw.extra.order.set(&order);
+  Task &ahead = Post("Task_Cook");  // drawn ahead of any order: no crowd to serve
+  draw.kind = ahead.kind = 18;     // a drink of the first tier is the counter's work
+  for (Task *t : {&watch, &take, &draw, &ahead}) t->postedTime = Flt(gameClock.totalHours);
+  worker_.idleBonus = 30;
+  for (Int guests : {0, 12, 40}) {
+    SCOPED_TRACE(guests);
+    Guests.clear();
+    for (Int i = 0; i < guests; ++i) Guests.New();
+    const Flt standing = ScoreOf(watch, worker_);
+    EXPECT_FLOAT_EQ(standing, 2.0f * Flt(guests) + 30 - 4);
+    EXPECT_GT(ScoreOf(take, worker_), standing);
+    EXPECT_GT(ScoreOf(draw, worker_), standing);
+    EXPECT_FLOAT_EQ(ScoreOf(ahead, worker_), 10 + 30 + 10);
+  }
+  Guests.clear();
+}
+
 // The game's guests answer the serving kinds: the VIP mark and a rented room count.
 TEST_F(TaskKinds, TheGamesGuestsGiveTheirMarksToTheServingScores) {
   const InitSteps steps = initSteps;

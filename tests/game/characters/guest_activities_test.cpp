@@ -98,6 +98,70 @@ TEST_F(Activities, SmokingLoveAndAPerformanceEndAtTheirHours) {
   }
 }
 
+// An Action that never ends by itself: a pastime or a walk that goes on and on.
+class Endless : public ActionBase {
+ public:
+  Bool perform(Action &action) const override {
+    action.waitTimer = 1e9f;
+    return true;
+  }
+  Bool finish(Action &) const override { return true; }
+};
+
+// Every state that has a time limit, through the AI as the world tick runs it, with an endless
+// Action on top: a state whose own rule ends it at its limit ends there all the same and hands
+// the character back to its default state; the others (the renewed wait, the tenant's and the
+// wedding's hold, the croupier's) are left by something else and stay.
+TEST_F(Activities, EveryTimedStateEndsAtItsLimitAsItsRuleSaysWhileAnActionRuns) {
+  TestWorker w;
+  w.ai.bindOwner(&w);
+  w.setDefaultState(String(u"working"));
+  const Endless endless;
+  const struct {
+    const char16_t *key;
+    Character *who;
+    Flt hours;         // its limit
+    const char *back;  // the state after it; null: it stays
+  } cases[] = {
+      {u"discover", &w, 12, "working"},          {u"sleeping", &w, 8, "working"},
+      {u"restInBed", &w, 99, "working"},         {u"smokingGuest", &w, 4, "working"},
+      {u"playingGuest", &g, 2, "wonderGuest"},   {u"smokingGuest", &g, 4, "wonderGuest"},
+      {u"eatingGuest", &g, 2, "wonderGuest"},    {u"sleepingGuest", &g, 8, "wonderGuest"},
+      {u"performance", &g, 8, "wonderGuest"},    {u"love", &g, 8, "wonderGuest"},
+      {u"waitingGuest", &g, 4, nullptr},         {u"rent", &g, 2, nullptr},
+      {u"wedding", &g, 2, nullptr},              {u"gamble", &w, 4, nullptr},
+  };
+  const Flt step = 0.05f;
+  for (const auto &c : cases) {
+    const std::string key = Text(String(c.key));
+    SCOPED_TRACE(key);
+    Character &who = *c.who;
+    who.ai.actions.clear();
+    who.ai.state.switchTo(String(c.key), false);
+    const String entered = who.ai.state.currentKey;
+    ASSERT_FLOAT_EQ(who.ai.state.timeLimit, c.hours);
+    Action &hold = who.ai.pushAction();
+    hold.setup(endless, who);
+    ASSERT_TRUE(hold.start(false));
+    gameClock.frameHours = step;
+    gameClock.frameTime = step / gameClock.rate;
+    Flt hours = 0;
+    while (Equal(who.ai.state.currentKey, entered) && hours < 3 * c.hours) {
+      gameClock.totalHours += step;
+      hours += step;
+      who.ai.update();
+    }
+    if (c.back) {
+      EXPECT_EQ(Key(who), c.back);
+      EXPECT_NEAR(hours, c.hours, 2 * step) << "left after " << hours << " game hours";
+    } else {
+      EXPECT_TRUE(Equal(who.ai.state.currentKey, entered)) << "left for " << Key(who) << " after " << hours;
+    }
+    who.ai.actions.clear();
+  }
+  gameClock.frameHours = gameClock.frameTime = 0;
+}
+
 TEST_F(Activities, AWinningStakeTheTavernCannotPayMovesNoGoldAndShowsNothing) {
   g.ai.state.switchTo(String(u"gambleGuest"), false);
   g.usedObject.set(&table);  // the game's Action seats the guest at the table

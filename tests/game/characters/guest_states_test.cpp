@@ -261,6 +261,15 @@ TEST_F(VisitStates, ADissatisfiedTenantReviewsItsTenancyOnlyWhenTheReviewIsDue) 
   EXPECT_EQ(g.requirements.needs.count(), 1);
 }
 
+// The guest's order of a drink of ale, on the order list.
+void DrinkOrdered(Guest &g) {
+  Order &o = orderList.New();
+  o.id.makeNew();
+  o.dishKey = u"ale";
+  o.category = 1;
+  g.order.set(&o);
+}
+
 TEST_F(VisitStates, EatingADrinkFillsTheTenantsDrinkBy40OverTwoHoursAndNoFurther) {
   RecipeOf("ale", 2);
   for (const float start : {0.0f, 30.0f}) {
@@ -268,11 +277,7 @@ TEST_F(VisitStates, EatingADrinkFillsTheTenantsDrinkBy40OverTwoHoursAndNoFurther
     Guests.clear();
     orderList.clear();
     Guest &g = Visitor(&Person("anna"));
-    Order &o = orderList.New();
-    o.id.makeNew();
-    o.dishKey = u"ale";
-    o.category = 1;
-    g.order.set(&o);
+    DrinkOrdered(g);
     for (const auto &[key, level] : {std::pair<const char16_t *, float>{u"Drink", start}, {u"Eat", 0}}) {
       Need &tenant = g.requirements.needs.New();
       tenant.key = key;
@@ -329,6 +334,32 @@ TEST_F(VisitStates, AMealPutsCutleryInBothHandsADrinkAMugAndNeitherStaysAfterwar
     EXPECT_FALSE(g.leftHand.model.is());
     EXPECT_FALSE(g.foodSlot.model.is());
   }
+}
+
+TEST_F(VisitStates, TheEmptyMugGoesOntoTheTableTheGuestsChairStandsAt) {
+  RecipeOf("ale", 2);
+  GameObject &table = GameObjects.New();
+  table.storagePart(STORAGE_OUTPUT);
+  GameObject &chair = GameObjects.New();
+  chair.table = &table;
+  SlotSeat &seat = chair.seats.New();
+  seat.owner = &chair;
+  Guest &g = Visitor(&Person("anna"));
+  DrinkOrdered(g);
+  Item &mug = g.inventory.New();
+  mug.kind = ITEM_RESOURCE;
+  mug.key = u"dirtyMugs";
+  mug.value = 1;
+  g.slot = &seat;
+  g.ai.state.switchTo(String(u"eatingGuest"), false);
+  g.ai.state.switchTo(String(u"wonderGuest"), false);
+  g.slot = nullptr;
+  EXPECT_EQ(g.inventory.count(), 0) << "the guest kept the mug";
+  Storage *onTable = table.storages.find(STORAGE_OUTPUT);
+  ASSERT_EQ(onTable->items.count(), 1);
+  EXPECT_EQ(Text(onTable->items[0].key), "dirtyMugs");
+  EXPECT_EQ(onTable->items[0].value, 1);
+  EXPECT_FALSE(chair.storages.find(STORAGE_OUTPUT));
 }
 
 TEST_F(VisitStates, AFleeingGuestKeepsFleeingAndATenantHides) {

@@ -139,6 +139,33 @@ TEST_F(WorkerStates, NoTaskWithAScoreAboveZeroIsTakenAndTheIdleBranchRaisesTheBo
   EXPECT_EQ(w.ai.actions[0].task.get(), &good);
 }
 
+TEST_F(WorkerStates, ATraitBreakWaitsOutAScoldAndThePauseAfterTheLastBreak) {
+  WithFloor(4);
+  AddTrait(u"smoker");
+  Enter(u"working");
+  auto smokes = [&](int steps) {
+    int n = 0;
+    for (int i = 0; i < steps; ++i) {
+      Step();
+      n += Actions().size() && Actions()[0] == "guestSmoke";
+    }
+    return n;
+  };
+  // A fresh scold holds the pipe back.
+  w.scoldCooldown = 5;
+  EXPECT_EQ(smokes(300), 0);
+  // Once it has run out the smoker lights up, one in fifteen looks...
+  w.scoldCooldown = -0.01f;
+  int looks = 0;
+  while (looks < 300 && !(Step(), Actions().size() && Actions()[0] == "guestSmoke")) ++looks;
+  ASSERT_LT(looks, 300) << "the smoker never smoked";
+  // ... and not again before the pause after it is over.
+  EXPECT_GT(w.scoldCooldown, 3.9f);
+  EXPECT_EQ(smokes(300), 0);
+  w.scoldCooldown = -0.01f;
+  EXPECT_GT(smokes(300), 0);
+}
+
 TEST_F(WorkerStates, AFatigueBreakStartsPastTheThresholdOfTheBreakDutyLevel) {
   struct Case {
     Flt tiredness;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/objects/building.h"
+#include "game/objects/display_lookups.h"
 #include "tests/game/characters/test_character.h"
 #include "tool_mode_fixture.h"
 
@@ -119,6 +120,33 @@ TEST_F(Decorating, AMovedObjectFollowsTheMouseOnTheHalfUnitsAndIsPutDownWhereItM
   EXPECT_EQ(crate.actor.pos().z, 6);
 }
 
+// A barrel put down with its front to the wall would have its use point outside its room, where
+// nobody could use it: it turns to face the room. In the middle of the room it stays as put.
+TEST_F(Decorating, APiecePutDownFacingAWallTurnsToFaceItsRoom) {
+  for (const Int x : {6, 8}) FloorTiles(CellKey(x, 0, 6))->room = 7;
+  Rooms(7)->id = 7;
+  GameObject &barrel = furniture(Vec(12, 0.5f, 12), u"decor", true);
+  barrel.guestPoints.New().position = Vec(0, 0, 0.6f);  // in front, as a barrel's
+  struct Case {
+    Vec to;
+    Flt facing;  // the yaw it ends with
+  } cases[] = {{Vec(8, 0, 6.5f), 3.1415927f}, {Vec(7, 0, 6), 0}};
+  for (const Case &c : cases) {
+    barrel.matrix(Matrix(Vec(12, 0.5f, 12)));
+    leftClickAt(Vec(12, 0, 12));
+    ASSERT_EQ(modeDecorate.moving, &barrel);
+    frameAt(c.to);
+    push(MOUSE_LEFT);
+    frameAt(c.to);
+    release(MOUSE_LEFT);
+    frameAt(c.to);
+    ASSERT_EQ(modeDecorate.moving, nullptr);
+    EXPECT_NEAR(barrel.actor.pos().z, c.to.z, 1e-4f);
+    EXPECT_NEAR(std::fabs(Yaw(barrel.matrix())), c.facing, 1e-3f) << c.to.z;
+    EXPECT_EQ(roomIdUnder(barrel.targetPos()), 7);
+  }
+}
+
 TEST_F(Decorating, QTurnsAMovedObjectAndANewOneOppositeWaysByAnEighth) {
   GameObject &crate = furniture(Vec(4, 0.5f, 4));
   leftClickAt(Vec(4, 0, 4));
@@ -139,6 +167,41 @@ TEST_F(Decorating, QTurnsAMovedObjectAndANewOneOppositeWaysByAnEighth) {
   const Flt placed = Yaw(held.matrix());
   EXPECT_NEAR(std::fabs(moved), 0.7853982f, 1e-4f);
   EXPECT_NEAR(moved, -placed, 1e-4f);
+}
+
+TEST_F(Decorating, TheWheelTurnsAHeldAndAMovedObjectByEighthsWhetherOrNotTheGridSnaps) {
+  GameObject &crate = furniture(Vec(4, 0.5f, 4));
+  GameObject &held = hold(10);
+  for (Bool snap : {true, false}) {
+    SCOPED_TRACE(snap ? "snapping" : "free");
+    userSettings.snapToGrid = snap;
+    held.matrix(Matrix(held.actor.pos()));
+    frameAt(Vec(8, 0, 8));
+    Mouse.wheelSteps.y = 4;
+    frameAt(Vec(8, 0, 8));
+    EXPECT_NEAR(std::fabs(Yaw(held.matrix())), 3.1415927f, 1e-4f);
+  }
+  PlayTest::ReleaseAll();
+  keys({KEY_ESCAPE});
+  frameAt(Vec(8, 0, 8));
+  PlayTest::ReleaseAll();
+  ASSERT_FALSE(modeDecorate.placing);
+
+  for (Bool snap : {true, false}) {
+    SCOPED_TRACE(snap ? "snapping" : "free");
+    userSettings.snapToGrid = snap;
+    crate.matrix(Matrix(Vec(4, 0.5f, 4)));
+    leftClickAt(Vec(4, 0, 4));
+    ASSERT_EQ(modeDecorate.moving, &crate);
+    Mouse.wheelSteps.y = -2;
+    frameAt(Vec(4, 0, 4));
+    EXPECT_NEAR(std::fabs(Yaw(crate.matrix())), 1.5707964f, 1e-4f);
+    keys({KEY_ESCAPE});
+    frameAt(Vec(4, 0, 4));
+    PlayTest::ReleaseAll();
+    ASSERT_EQ(modeDecorate.moving, nullptr);
+  }
+  userSettings.snapToGrid = true;
 }
 
 TEST_F(Decorating, SnappingRoundsToHalfUnitsAwayFromZeroUnlessCtrlIsHeldOrItIsOff) {

@@ -86,6 +86,10 @@ class LoadingDraw : public Ko::Test::NullDrawing {
     ASSERT_TRUE(Game::World::Settings().save(AssetIds::World::Tavern.toText()));
     chosenStarter = &slowStarter;
     mainThread = std::this_thread::get_id();
+    // The starter's counts are the program's: each test counts its own load.
+    mainSteps = 0;
+    stepOnMain = false;
+    ran = false;
   }
   void TearDown() override {
     loading.fixedFrames = false;

@@ -45,6 +45,8 @@ class Starters : public SaveTest::SaveFolder {
  protected:
   void SetUp() override {
     SaveFolder::SetUp();
+    // The set-up window's choice, which another test may have left.
+    sandboxDifficulty = 2;
   }
   void TearDown() override {
     Rooms.clear();

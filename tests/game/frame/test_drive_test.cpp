@@ -296,7 +296,7 @@ TEST(TestDriveSteps, TheReportBooksTheDayAndCountsServedGuestsOnce) {
   orderList.clear();
   statistics.clear();
 }
-// Who left and with what opinion, as the new-day report lists them; the satisfied; the last
+// Who left, with what opinion and why, as the new-day report lists them; the satisfied; the last
 // ten of the panel's notes.
 TEST(TestDriveSteps, TheReportNamesWhatTheLeaversHeldAgainstTheTavernAndTheLastNotes) {
   statistics.clear();
@@ -304,17 +304,18 @@ TEST(TestDriveSteps, TheReportNamesWhatTheLeaversHeldAgainstTheTavernAndTheLastN
   notificationMessages.entries.clear();
   const struct {
     Ko::Int mood;
-    const Ko::Char *opinion;
-  } left[] = {{-5, u"longWaiting"}, {0, u""}, {12, u"cleaness"}};
+    const Ko::Char *opinion, *reason;
+  } left[] = {{-5, u"longWaiting", u"noSeat"}, {0, u"", u""}, {12, u"cleaness", u"satisfied"}};
   for (const auto &l : left) {
     GuestSummary &s = newDayReport.today.New();
     s.number = l.mood;
     s.text2 = l.opinion;
+    s.reason = l.reason;
   }
   statistics.guestsHappy.values.add(1);
   for (Ko::Int i = 0; i < 12; ++i) notificationMessages.entries.New().text = Ko::String(u"note") + i;
   const std::string r = TestDrive::report();
-  for (const char *line : {"\nleft -5 longWaiting\nleft 0 -\nleft 12 cleaness\n", "\nsatisfied 1\n", "\nnote note2\n", "\nnote note11\n"})
+  for (const char *line : {"\nleft -5 longWaiting noSeat\nleft 0 - -\nleft 12 cleaness satisfied\n", "\nsatisfied 1\n", "\nnote note2\n", "\nnote note11\n"})
     EXPECT_NE(r.find(line), std::string::npos) << line << " in\n" << r;
   EXPECT_EQ(r.find("\nnote note1\n"), std::string::npos) << r;
   notificationMessages.entries.clear();

@@ -98,16 +98,23 @@ TEST_F(Report, TheChartShowsTheLatestNinetyDaysAndNothingForNoVisits) {
   EXPECT_EQ(guiNewDayPage2.get<GuiImage>(u"chart", GO_IMAGE).image.get(), nullptr);
 }
 
-TEST_F(Report, YesterdaysGuestsAreListedWithTheirOpinion) {
+TEST_F(Report, YesterdaysGuestsAreListedWithWhyTheyWentAndTheirOpinion) {
   GuestSummary &row = newDayReport.report.New();
   row.text = u"Ada";
   row.text2 = u"goodFood";
+  row.reason = u"noSeat";
   newDayReport.report.New().text = u"Bo";
   langTexts.map(String(u"opinion.goodFood"))->text = u"Tasty";
+  langTexts.map(String(u"leave.noSeat"))->text = u"Found no seat";
   guiNewDayPage2.show();
   ASSERT_EQ(guiNewDayPage2.list.visCount, 2);
-  EXPECT_EQ(Text8(guiNewDayPage2.list.column(4).member.asText(guiNewDayPage2.list.visToData(0))), "Tasty");
-  EXPECT_EQ(Text8(guiNewDayPage2.list.column(4).member.asText(guiNewDayPage2.list.visToData(1))), "");
+  auto cell = [](Int column, Int row) {
+    return Text8(guiNewDayPage2.list.column(column).member.asText(guiNewDayPage2.list.visToData(row)));
+  };
+  EXPECT_EQ(cell(4, 0), "Found no seat");
+  EXPECT_EQ(cell(5, 0), "Tasty");
+  EXPECT_EQ(cell(4, 1), "");
+  EXPECT_EQ(cell(5, 1), "");
 }
 
 TEST_F(Report, ATabOpensTheNextPageAtTheCurrentCornerAndTheOwnTabRefreshesInPlace) {

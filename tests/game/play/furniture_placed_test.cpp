@@ -10,6 +10,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/overlap.h"
 #include "game/objects/slots.h"
+#include "game/tavern/storage.h"
 #include "support/play_session.h"
 
 namespace {
@@ -29,10 +30,11 @@ TEST(FurniturePlaced, AChairAndATableStandWherePlacedAndTheSeatSearchFindsTheSea
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.toMenu());
   ASSERT_TRUE(game.startSandbox());
-  // The table is 0.9 deep and the chair 0.5: the chair stands at its far side, facing it. As a
-  // player does, the chair comes after the table stands.
+  // The table is 1.1 deep and the chair 0.5: on the half-unit grid the chair stands a whole unit
+  // from the table's middle, clear of its edge, and faces it. As a player does, the chair comes
+  // after the table stands.
   std::string error;
-  ASSERT_TRUE(game.steps("script FurnitureCreate('table', 6, 0, -6)\nframes 2\nscript FurnitureCreate('nChair1', 6, 0, -6.8)\n"
+  ASSERT_TRUE(game.steps("script FurnitureCreate('table', 6, 0, -6)\nframes 2\nscript FurnitureCreate('nChair1', 6, 0, -7)\n"
                          "script FurnitureCreate('stove1', 10, 0, -6)\nframes 2\n",
                          &error))
       << error;
@@ -42,7 +44,7 @@ TEST(FurniturePlaced, AChairAndATableStandWherePlacedAndTheSeatSearchFindsTheSea
   struct Where {
     GameObject *object;
     Vec at;
-  } placed[] = {{table, Vec(6, 0, -6)}, {chair, Vec(6, 0, -6.8f)}, {stove, Vec(10, 0, -6)}};
+  } placed[] = {{table, Vec(6, 0, -6)}, {chair, Vec(6, 0, -7)}, {stove, Vec(10, 0, -6)}};
   for (const Where &w : placed) {
     SCOPED_TRACE(std::string(String8(w.object->name())()));
     EXPECT_LT(Dist(w.object->pos(), w.at), 0.01f);
@@ -63,7 +65,7 @@ TEST(FurniturePlaced, AChairAndATableStandWherePlacedAndTheSeatSearchFindsTheSea
   EXPECT_EQ(seat.seatKind, SEAT_AT_TABLE);
   const Vec on = seat.pos();
   EXPECT_NEAR(on.x, 6, 0.01f);
-  EXPECT_NEAR(on.z, -6.8f, 0.01f);
+  EXPECT_NEAR(on.z, -7, 0.01f);
   EXPECT_NEAR(on.y, 0.48f, 0.01f);
   ASSERT_NE(seat.tableSpot, nullptr);
   EXPECT_LT(seat.tableSpot->worldPos.z, -6);  // the place on the chair's side
@@ -78,5 +80,22 @@ TEST(FurniturePlaced, AChairAndATableStandWherePlacedAndTheSeatSearchFindsTheSea
   const Vec work = static_cast<const GameObject &>(*stove).pos();
   EXPECT_GT(work.z, -6 + 0.45f);
   EXPECT_NEAR(work.x, 10, 0.01f);
+}
+}  // namespace
+
+namespace {
+// A well the player buys is where the water comes from: the dishwasher's water is fetched from
+// its store as any store's goods are, so that the mugs get washed.
+TEST(FurniturePlaced, AWellIsAStoreOfWaterThatWorkersFetchFrom) {
+  Play::Session game;
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.toMenu());
+  ASSERT_TRUE(game.startSandbox());
+  std::string error;
+  ASSERT_TRUE(game.steps("script FurnitureCreate('well', 6, 0, -8)\nframes 2\n", &error)) << error;
+  GameObject *well = Placed(u"well");
+  ASSERT_TRUE(well);
+  EXPECT_TRUE(isInLowerPriorityStorage(String(u"water"), 5));
+  EXPECT_EQ(findStorageFor(Vec(6, 0, -5), String(u"water"), 5, true, false), well);
 }
 }  // namespace

@@ -371,12 +371,10 @@ TEST(GuestEvening, TwoOpenDaysBookEverySaleAtItsMenuPriceAndKeepTheStaffAtWork) 
   // at the second day's start was made of the first day's ingredients and was not waiting yet.
   EXPECT_NEAR(breadUsed, garlicUsed, 1);
   EXPECT_GE(Max(breadUsed, garlicUsed) + waitingThen + 1, mealsSold);
-  // The laborer ends the carry or the sweep he is on, walks to the stain and wipes it (about
-  // 0.7 game hours; a sweep of a far room before it takes as long again). The waiter cleans too,
-  // and a task he takes is his until his wipe ends: that once took 2.35 h, the laborers sweeping
-  // meanwhile, so the timeline names the task's holder and his stack.
+  // The laborer ends the carry or the sweep he is on, walks to the stain and wipes it within the
+  // hour; should it take longer, the timeline names the task's holder and his stack.
   EXPECT_GE(cleanedAfter, 0) << "the stain of the second afternoon was never cleaned" << cleanersThen;
-  EXPECT_LE(cleanedAfter, 3.0) << cleanersThen;
+  EXPECT_LE(cleanedAfter, 1.0) << cleanersThen;
   // Wages fall due with each new day and are paid at the hour of hiring: once in the two days.
   // An order still open belongs to a guest still here: one who went closed his own.
   Int strays = 0;

@@ -23,4 +23,12 @@ inline std::string Steps(const char *file, const char *stop = nullptr) {
 
 // The played day's steps up to the tavern's opening.
 inline std::string SetUp() { return Steps("sandbox_day.steps", "click GUI_Hud openClose"); }
+
+// The played day's steps from the opening to the fastest speed: the table's ring opened and
+// closed, two packs of lager bought at the village, the speed raised.
+inline std::string OpenAndShop() {
+  const std::string all = Steps("sandbox_day.steps"), open = "click GUI_Hud openClose", fast = "report open.txt\n";
+  const size_t from = all.find(open), to = all.find(fast, from);
+  return from == std::string::npos || to == std::string::npos ? std::string() : all.substr(from, to + fast.size() - from);
+}
 }  // namespace PlayedDay

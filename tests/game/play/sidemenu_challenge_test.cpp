@@ -1,8 +1,8 @@
 // Sandbox challenges in a played game, counted from what the player does: a trade road bought
 // through the map screen's windows completes "One small step for the innkeeper..." at the next
 // check, raises the office button's star, and its reward is claimed in the journal once; and a
-// sales challenge completes once the played day's tavern has sold its count of lagers, and its
-// fame is claimed once.
+// sales challenge completes once the played day's tavern has sold its twenty lagers, and its fame
+// is claimed once.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -92,15 +92,14 @@ TEST(SideMenuChallenge, ASalesChallengeCompletesAfterItsNthLagerSoldAndIsClaimed
   Challenge *beer = scenario.challenges.find(String(u"sandbox_beerBarrel"));
   ASSERT_NE(beer, nullptr);
   ASSERT_FALSE(beer->completed);
-  // "Pour the beer!" asks for 20 lagers, more than the sandbox's ten in store; its condition is
-  // its sub's. The count set to two, as the editor's challenge window writes a condition, so
-  // that the played days reach it: the drinks go out in the ten starting mugs, which nobody
-  // washes here, and a slow run had sold only two lagers in three days.
-  constexpr Int N = 2;
+  // "Pour the beer!" asks for 20 lagers by its own condition, its sub's: more than the ten in
+  // the starting store, so the tavern opens and buys its two packs at the village as the played
+  // day does, and the mugs come back washed to pour them.
+  constexpr Int N = 20;
   Challenge *count = scenario.challenges.find(String(u"sandbox_beerBarrel_Q"));
   ASSERT_TRUE(count && beer->subChallenges.count() == 1 && Equal(beer->subChallenges[0], String(u"sandbox_beerBarrel_Q")));
-  count->condition = String(u"RecipeSells(\"lager\") > 1");
-  ASSERT_TRUE(game.steps("click GUI_Hud openClose 1 30\nscript GameSpeed(4)\nframes 2\n", &err)) << err;
+  EXPECT_EQ(Utf8(count->condition), "RecipeSells(\"lager\") > 19");
+  ASSERT_TRUE(game.steps(PlayedDay::OpenAndShop() + "script GameSpeed(4)\nframes 2\n", &err)) << err;
   const String lager(u"lager");
   auto sold = [&] { return Max(0, statistics.recipeTotal(lager, -1)); };
 

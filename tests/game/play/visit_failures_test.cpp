@@ -2,8 +2,8 @@
 // the game's own events spawn with, wanting one thing, into a tavern that cannot give it (no
 // seat, nobody to take the order, the dish's goods gone, the door closed). He must leave, not
 // satisfied, and what the tavern shows the player afterwards must name the failure: the
-// notification panel, the day's guest summary that the new-day report lists, and the opinion
-// his departure posts.
+// notification panel, the day's guest summary that the new-day report lists with why he went,
+// and the opinion his departure posts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -54,19 +54,20 @@ struct Way {
   const Char *opinion; // what he holds against the tavern; null: nothing
   const Char *notice;  // the text key of the panel's note on it; null: none
   bool sits;           // he gets as far as a seat
+  const Char *reason;  // why he went, as the day's report lists him
 };
 
 const Way Ways[] = {
     // The bare plot has no room, so no seat; the player is told to put more seats up.
-    {"NoSeat", false, true, "script OpenTavern()\n", "Drink", nullptr, u"suggestions.moreSits", false},
+    {"NoSeat", false, true, "script OpenTavern()\n", "Drink", nullptr, u"suggestions.moreSits", false, u"noSeat"},
     // Seated, nobody to take the order: he gives up once his patience is out.
-    {"NoStaff", true, false, "script OpenTavern()\nscript GuestsPatience(0)\n", "Drink", u"longWaiting", nullptr, true},
+    {"NoStaff", true, false, "script OpenTavern()\nscript GuestsPatience(0)\n", "Drink", u"longWaiting", nullptr, true, u"longWaiting"},
     // The waiter comes, the menu's dish lacks its bread: nothing to eat.
     {"GoodsOut", true, true, "script OpenTavern()\nscript NeedLock('Eat', false)\nscript ResourcesTake('bread', 1000)\n", "Eat",
-     u"noFood", nullptr, true},
+     u"noFood", nullptr, true, u"noMenu"},
     // A closed tavern sends him away before he wants anything; his visit still counts, as it
     // does from the door on, with nothing said.
-    {"Closed", true, true, "script CloseTavern()\n", "Drink", nullptr, nullptr, false},
+    {"Closed", true, true, "script CloseTavern()\n", "Drink", nullptr, nullptr, false, u"closed"},
 };
 
 void PrintTo(const Way &way, std::ostream *out) { *out << way.name; }
@@ -150,9 +151,13 @@ TEST_P(VisitFailures, TheGuestLeavesUnsatisfiedAndTheReportsNameWhy) {
     if (Equal(newDayReport.today[i].key, resident)) summary = &newDayReport.today[i], ++lines;
   ASSERT_EQ(lines, 1) << "the visit is not summed up once";
   EXPECT_EQ(Text(summary->text2), way.opinion ? Text(way.opinion) : std::string());
+  // Why he went, in words the report's page shows.
+  EXPECT_EQ(Text(summary->reason), Text(way.reason));
+  EXPECT_TRUE(langTexts.get(String(u"leave.") + way.reason, false).is()) << "no words for it";
   EXPECT_LE(summary->number, way.opinion ? -1 : 0);
   // The panel: the opinion and the tavern's note.
   if (way.opinion) {
+    EXPECT_TRUE(langTexts.get(String(u"opinion.") + way.opinion, false).is()) << "the opinion has no words";
     EXPECT_GE(PanelRows(String(u"opinion.") + way.opinion), opined + 1);
   }
   if (way.notice) {

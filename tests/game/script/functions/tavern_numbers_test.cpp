@@ -18,6 +18,11 @@ using Strings = std::vector<std::string>;
 
 class ScriptNumbers : public EventTest::Fixture {
  protected:
+  void SetUp() override {
+    EventTest::Fixture::SetUp();
+    // The counts the game's actions keep, as another test may have left them.
+    tavernState.simpleStats.clear();
+  }
   void TearDown() override {
     TavernState &t = tavernState;
     t.gold = 0;
