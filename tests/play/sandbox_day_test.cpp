@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iterator>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -147,12 +148,17 @@ TEST(SandboxDay, APlayedDayBringsGuestsBooksItsIncomeAndItsSaveLoadsBack) {
   const std::string morningSteps = MorningSteps();
   ASSERT_FALSE(morningSteps.empty()) << "the day's step file has no noon report";
   if (kRepeats) {
-    std::thread drawnEveryFrame([&] { morningStatus = RunSteps(morning, morningSteps); });
+    // The busy processes are forked before any game is copied into its folder: one forked while
+    // a copy is open for writing would keep it open, and that game could not start.
+    std::promise<void> forked;
     std::thread besideBusy([&] {
       BusyProcesses busy(15);
       busyCount = busy.count();
+      forked.set_value();
       loadedStatus = RunGame(loaded_machine, KO_STEPS_DIR "/sandbox_day.steps", Play::kWaitDraw);
     });
+    forked.get_future().wait();
+    std::thread drawnEveryFrame([&] { morningStatus = RunSteps(morning, morningSteps); });
     status = RunGame(played, KO_STEPS_DIR "/sandbox_day.steps", "draw 10\n");
     besideBusy.join();
     drawnEveryFrame.join();
