@@ -74,7 +74,7 @@ using namespace Ko;
 
 enum class Kind {
   WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Type, Press, Click, ClickRow, ClickRing, DragElement,
-  Mouse, Wheel, Script, Clock, Seed, Draw, Report, Capture, Open
+  Mouse, Wheel, Script, Clock, Seed, Draw, Report, Capture, Open, Close
 };
 
 // Where a mouse step points: at pixels of the window, at the ground under a world point, or at a
@@ -519,6 +519,11 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.kind = Kind::Capture;
     s.name = w[1];
     return true;
+  } else if (op == "close" && w.size() == 1) {
+    // A program that does not end in a minute hangs.
+    s.kind = Kind::Close;
+    s.limit = 60;
+    return true;
   } else if (op == "open" && limit(3) && WindowOpeners::find(w[1])) {
     s.kind = Kind::Open;
     s.name = w[1];
@@ -731,6 +736,11 @@ bool Run(Step &s) {
       if (!Renderer.writeFrame(String(Platform::FromUtf8(s.name.c_str()).c_str()), false))
         Fail(s, "could not write its picture");
       return true;
+    case Kind::Close:
+      // Once: the program ends by its own shut-down, as for a click on the window's close button.
+      if (phase == 0 && !PostCloseMessage()) Fail(s, "could not queue the close");
+      NextPhase();
+      return false;
     case Kind::Open:
       // The opener acts once it can; the window then has to come on screen.
       if (phase == 0 && GameRuns() && WindowOpeners::find(s.name)->open()) NextPhase();

@@ -74,6 +74,10 @@
 //   capture <file>                                 the frame as the player sees it (world, windows
 //                                                  and cursor) written as a picture, PNG by the
 //                                                  name's extension
+//   close                                          the window closed as by its close button: the
+//                                                  program ends by its own shut-down (the editor,
+//                                                  which has no way out of its own, too), a
+//                                                  hang when it has not in 60 seconds
 //   open <Window> <limit>                          the window opened as the game opens it, on the first
 //                                                  thing of the game it can show (game/frame/
 //                                                  window_openers.h), and waited for on screen

@@ -46,7 +46,7 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
                               "type My Inn 2\ntype dart board   # spaces after the text go\ntype \xc3\x84rger \xf0\x9f\x8d\xba\n"
                               "script GameSpeed(4)\n"
                               "clock 30\nclock 12.5\nclock real\nseed 170\nseed 0\ndraw 10\ndraw 1\n"
-                              "report game.txt\n",
+                              "report game.txt\nclose\n",
                               error))
       << error;
   EXPECT_FALSE(TestDrive::finished());
@@ -99,6 +99,7 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
       "draw 0",                             // one frame in 0
       "draw 2.5",                           // a whole count of frames
       "draw",
+      "close now",                          // a close takes no words
       "type",                               // no text
       "type \xc3",                          // no UTF-8
       "type a\x01" "b",                     // a control character types no text
