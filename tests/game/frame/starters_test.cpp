@@ -45,6 +45,7 @@ class Starters : public SaveTest::SaveFolder {
  protected:
   void SetUp() override {
     SaveFolder::SetUp();
+    sandboxDifficulty = 2;
   }
   void TearDown() override {
     Rooms.clear();
