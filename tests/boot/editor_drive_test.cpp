@@ -3,14 +3,13 @@
 // it shows, its five modes switched, and its log read.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/driven_game.h"
+#include "support/png_file.h"
 #include "support/temp_folder.h"
 #include "support/x_server.h"
 
@@ -61,17 +60,7 @@ struct Frame {
 
 Frame ReadFrame(const std::string &path) {
   Frame f;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return f;
-  image.format = PNG_FORMAT_RGB;
-  f.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, f.rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return Frame();
-  }
-  f.width = int(image.width);
-  f.height = int(image.height);
+  if (!Ko::Test::ReadPng(path, PNG_FORMAT_RGB, f.rgb, f.width, f.height)) return Frame();
   return f;
 }
 
