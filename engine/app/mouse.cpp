@@ -1,6 +1,7 @@
 #include "engine/app/mouse.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/app/application.h"
 #include "engine/app/display_link.h"
@@ -124,13 +125,19 @@ void MouseClass::push(Byte button, Flt double_click_time) {
   s |= INPUT_DOWN | INPUT_PUSHED;
   present = true;
   Dbl now = Time.appTime();
-  if (lastButton == button && doubleClickArmed && now <= lastPushTime + double_click_time + Time.step()) {
+  // The second push of a double click comes where the first was: a click at one place and a
+  // quick one elsewhere (a button, then a list row) are two clicks.
+  constexpr Int DoubleClickPixels = 4;
+  const Bool near = std::abs(pixel.x - lastPushPixel.x) <= DoubleClickPixels &&
+                    std::abs(pixel.y - lastPushPixel.y) <= DoubleClickPixels;
+  if (lastButton == button && doubleClickArmed && near && now <= lastPushTime + double_click_time + Time.step()) {
     s |= INPUT_DOUBLE;
     doubleClickArmed = false;
   } else {
     doubleClickArmed = true;
   }
   pushPosition = position;
+  lastPushPixel = pixel;
   lastButton = button;
   lastPushTime = now;
 }

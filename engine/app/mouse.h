@@ -69,6 +69,7 @@ class MouseClass {
   Dbl lastPushTime = 0, lastWheelTime = 0;
   Vec2 position, smoothDelta, delta, rawDelta, velocity, pushPosition, wheel, wheelAccum;
   VecI2 pixel, desktopPixel, desktopDelta, wheelSteps;
+  VecI2 lastPushPixel;  // where the last push was, for the double click
   Rect clipRect;
   SmoothValue2 deltaSmoother;
   SmoothValueTime velocitySmoother;

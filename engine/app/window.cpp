@@ -207,6 +207,13 @@ Bool PostKeyMessage(Byte key, Bool down) {
   return false;
 }
 
+Bool PostTextMessage(const Char *text) {
+  Platform::Event e;
+  e.type = Platform::EVENT_TEXT;
+  e.text = text;
+  return Platform::PushEvent(e);
+}
+
 Bool PostFocusMessage(Bool gained) {
   Platform::Event e;
   e.type = gained ? Platform::EVENT_FOCUS_GAINED : Platform::EVENT_FOCUS_LOST;

@@ -73,6 +73,9 @@ Bool PostCloseMessage();
 // Queues a push or a release of the engine's virtual key as the keyboard would send it (by the
 // physical key that types it); false for a key without one.
 Bool PostKeyMessage(Byte key, Bool down);
+// Queues characters typed, as the keyboard sends them after the push of their key; false for
+// none or for more than the event holds (a few characters).
+Bool PostTextMessage(const Char *text);
 // Queues a push or a release of the mouse button (0 left, 1 right, 2 middle) where the cursor is.
 Bool PostMouseButtonMessage(Int button, Bool down);
 // Queues a turn of the mouse wheel by that many notches (positive: away from the user).

@@ -187,6 +187,7 @@ void PathManager::collect(Job &job) {
         if (!a) continue;
         Game::Area::Data *data = a->currentData();
         if (!data || !data->mesh) {
+          area.unloaded = true;
           Log(String(u"Error, no data in area \n") + CellText(near) + u"\n");
           continue;
         }
@@ -217,10 +218,16 @@ Bool PathManager::ThreadBody(Thread &thread) {
       list.New() = &job.pieces;
       MeshBase::merge(area.mesh, list.data(), list.count(), PathFaces, false);
       Log(String(u"Area:") + CellText(area.cell) + u" calculated\n");
-      if (area.built->create(area.mesh, area.cell, m.settings)) {
+      const Int faces = (area.mesh.tri.ind ? area.mesh.tri.num : 0) + (area.mesh.quad.ind ? area.mesh.quad.num : 0);
+      if (!faces && !area.unloaded) {
+        // No ground at all (the editor's world before a map is made): nothing to walk there, so
+        // the area's path is empty, not failed, and is not asked for again. Ground still to
+        // load fails, and is asked for again.
+        Log(u"Area Path Empty\n");
+      } else if (area.built->create(area.mesh, area.cell, m.settings)) {
         Log(u"Area Path Finished\n");
       } else {
-        Log(u"Unable to create paths.");
+        Log(u"Unable to create paths.\n");
         PathMesh::Delete(area.built);
         area.built = nullptr;
       }

@@ -76,6 +76,7 @@ class PathManager {
     Ko::Memc<Ko::Int> parts;        // the job's world parts around it, in order
     Ko::MeshBase mesh;              // put together by the thread
     Ko::PathMesh *built = nullptr;  // made by the thread, null when the build failed
+    Ko::Bool unloaded = false;      // a world area around it had no data yet
   };
   struct Job {
     Ko::Memc<Area> areas;

@@ -74,13 +74,21 @@ namespace {
 using namespace Ko;
 
 enum class Kind {
-  WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Press, Click, ClickRow, ClickRing, DragElement, Mouse,
-  Wheel, Script, Clock, Seed, Draw, Report, Capture, Open
+  WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Type, Press, Click, ClickRow, ClickRing, DragElement,
+  Mouse, Wheel, Script, Clock, Seed, Draw, Report, Capture, Open, Close
 };
 
 // Where a mouse step points: at pixels of the window, at the ground under a world point, or at a
 // point of the world map.
 enum class Aim { Pixel, World, Map };
+
+// A character of a typed text as a keyboard gives it: the key that types it (0 for none, as an
+// input method gives text), with Shift held or not, and the character's text event.
+struct Stroke {
+  Byte key = 0;
+  bool shift = false;
+  std::u16string text;
+};
 
 struct Step {
   Kind kind;
@@ -93,6 +101,7 @@ struct Step {
   Int button = 0;  // of a mouse step: 0 left, 1 right
   double from[2] = {}, to[2] = {};  // the mouse step's points: pixels, world x and z, or map x and y
   Vec2 press, release;               // the same in screen units, once the step starts
+  std::vector<Stroke> strokes;       // of a type step
 };
 
 // Frames the cursor takes from the push to the release of a drag.
@@ -188,6 +197,33 @@ Byte KeyByName(const std::string &name) {
     if (a == b) return Byte(k);
   }
   return 0;
+}
+
+// The text's characters as keys: a letter by its key (Shift for a capital), a digit, space or
+// mark by the main keyboard's key that types it plain, anything else as text alone. False for
+// text that is no UTF-8 or holds a control character, which no key types as text.
+bool Strokes(const std::string &text, std::vector<Stroke> &out) {
+  const std::u16string chars = Platform::FromUtf8(text.c_str());
+  if (text.empty() || Platform::ToUtf8(chars.c_str()) != text) return false;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const Char c = chars[i];
+    if (c < 0x20 || c == 0x7F) return false;
+    Stroke k;
+    k.text = c;
+    // A character past the first plane is two units, which come in one event.
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < chars.size()) k.text += chars[++i];
+    if (c >= 'a' && c <= 'z') {
+      k.key = Byte(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      k.key = Byte(c);
+      k.shift = true;
+    } else {
+      for (Int key = 1; key < 256 && !k.key; ++key)
+        if ((key < 0x60 || key > 0x6F) && Keyboard.keyChar[key] == c) k.key = Byte(key);
+    }
+    out.push_back(k);
+  }
+  return true;
 }
 
 // A chord, "Held+Key": the first key held while the second is pushed; false unless both have
@@ -408,6 +444,15 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
   } else if (op == "key" && w.size() == 2 && Chord(w[1], s)) {
     s.kind = Kind::Key;
     return true;
+  } else if (op == "type" && w.size() >= 2) {
+    // The rest of the line after the word and its blanks, spaces inside kept.
+    const size_t from = line.find_first_not_of(" \t\r\n\v\f", line.find("type") + 4);
+    if (from != std::string::npos && line.find_first_of("\t\r\n\v\f", from) == std::string::npos &&
+        Strokes(line.substr(from), s.strokes)) {
+      s.kind = Kind::Type;
+      s.text = line.substr(from);
+      return true;
+    }
   } else if (op == "press" && limit(5) && KeyByName(w[1]) && w[2] == "until" && KnownState(w[3])) {
     s.kind = Kind::Press;
     s.number = KeyByName(w[1]);
@@ -474,6 +519,11 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
   } else if (op == "capture" && w.size() == 2) {
     s.kind = Kind::Capture;
     s.name = w[1];
+    return true;
+  } else if (op == "close" && w.size() == 1) {
+    // A program that does not end in a minute hangs.
+    s.kind = Kind::Close;
+    s.limit = 60;
     return true;
   } else if (op == "open" && limit(3) && WindowOpeners::find(w[1])) {
     s.kind = Kind::Open;
@@ -564,6 +614,23 @@ bool Run(Step &s) {
         return false;
       }
       return true;
+    }
+    case Kind::Type: {
+      // Each character's key pushed and its text sent in one frame, as a keyboard sends both,
+      // the key released in the next: the control with the keyboard sees one push a character.
+      const size_t at = size_t(phase / 2);
+      if (at >= s.strokes.size()) return true;
+      const Stroke &k = s.strokes[at];
+      if (phase % 2 == 0) {
+        if ((k.shift && !PostKeyMessage(KEY_LSHIFT, true)) || (k.key && !PostKeyMessage(k.key, true)) ||
+            !PostTextMessage(k.text.c_str()))
+          Fail(s, "could not queue the text");
+      } else {
+        if (k.key) PostKeyMessage(k.key, false);
+        if (k.shift) PostKeyMessage(KEY_LSHIFT, false);
+      }
+      NextPhase();
+      return false;
     }
     case Kind::Press:
       // Pushed and released in every frame: each frame sees one push.
@@ -672,6 +739,11 @@ bool Run(Step &s) {
       if (!Renderer.writeFrame(String(Platform::FromUtf8(s.name.c_str()).c_str()), false))
         Fail(s, "could not write its picture");
       return true;
+    case Kind::Close:
+      // Once: the program ends by its own shut-down, as for a click on the window's close button.
+      if (phase == 0 && !PostCloseMessage()) Fail(s, "could not queue the close");
+      NextPhase();
+      return false;
     case Kind::Open:
       // The opener acts once it can; the window then has to come on screen.
       if (phase == 0 && GameRuns() && WindowOpeners::find(s.name)->open()) NextPhase();
@@ -770,8 +842,8 @@ void frame() {
     }
     Next();
     // A step that queued events lets them reach the game before the next one looks.
-    if (s.kind == Kind::Key || s.kind == Kind::Press || s.kind == Kind::Click || s.kind == Kind::ClickRow ||
-        s.kind == Kind::ClickRing || s.kind == Kind::DragElement || s.kind == Kind::Mouse)
+    if (s.kind == Kind::Key || s.kind == Kind::Type || s.kind == Kind::Press || s.kind == Kind::Click ||
+        s.kind == Kind::ClickRow || s.kind == Kind::ClickRing || s.kind == Kind::DragElement || s.kind == Kind::Mouse)
       return;
   }
 }

@@ -18,6 +18,14 @@
 //   key <KeyName>                                  the key pushed, then released a frame later
 //   key <KeyName>+<KeyName>                        the second key pushed while the first is
 //                                                  held (LeftControl+F2)
+//   type <text>                                    the text typed into the control that has the
+//                                                  keyboard, a character every two frames: its
+//                                                  key pushed (Shift held for a capital) with its
+//                                                  character, then released; a character no key
+//                                                  types plain comes as text alone, as an input
+//                                                  method sends it. The text runs to the line's
+//                                                  end, spaces inside kept; it holds no '#' and
+//                                                  no control character
 //   press <KeyName> until <State> <limit>          the key pushed and released in every frame
 //                                                  until the named engine state runs
 //   click <Window> <element> <kind> <limit>        the element waited for, then clicked at the
@@ -67,6 +75,10 @@
 //   capture <file>                                 the frame as the player sees it (world, windows
 //                                                  and cursor) written as a picture, PNG by the
 //                                                  name's extension
+//   close                                          the window closed as by its close button: the
+//                                                  program ends by its own shut-down (the editor,
+//                                                  which has no way out of its own, too), a
+//                                                  hang when it has not in 60 seconds
 //   open <Window> <limit>                          the window opened as the game opens it, on the first
 //                                                  thing of the game it can show (game/frame/
 //                                                  window_openers.h), and waited for on screen

@@ -27,6 +27,7 @@
 #include "engine/io/pak_set.h"
 #include "game/base/game_helpers.h"
 #include "game/base/save_game.h"
+#include "support/png_file.h"
 #include "support/sandbox_steps.h"
 #include "support/temp_folder.h"
 
@@ -92,18 +93,9 @@ struct Picture {
 
 Picture ReadPng(const fs::path &path) {
   Picture p;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return p;
-  }
+  std::vector<unsigned char> pixels;
+  if (!Ko::Test::ReadPng(path.string(), PNG_FORMAT_RGBA, pixels, p.width, p.height)) return p;
   p.read = true;
-  p.width = int(image.width);
-  p.height = int(image.height);
   for (size_t i = 4; i + 3 < pixels.size(); i += 4)
     if (!std::equal(pixels.begin(), pixels.begin() + 3, pixels.begin() + long(i))) {
       p.oneColour = false;

@@ -1,5 +1,6 @@
 #pragma once
-// Writes 8-bit RGBA rows (from the top) as a PNG, for pictures people look at after a test.
+// Writes 8-bit RGBA rows (from the top) as a PNG, for pictures people look at after a test, and
+// reads one back.
 #include <png.h>
 
 #include <cstdio>
@@ -26,5 +27,24 @@ inline bool WritePng(const std::string &path, const unsigned char *rgba, int wid
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   std::fclose(f);
   return ok;
+}
+// The PNG's pixels as 8-bit rows from the top in the format (PNG_FORMAT_RGB, PNG_FORMAT_RGBA);
+// false, with nothing kept, when it does not read.
+inline bool ReadPng(const std::string &path, png_uint_32 format, std::vector<unsigned char> &pixels, int &width,
+                    int &height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  pixels.clear();
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = format;
+  pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    pixels.clear();
+    return false;
+  }
+  width = int(image.width);
+  height = int(image.height);
+  return true;
 }
 }  // namespace Ko::Test

@@ -199,6 +199,14 @@ Bool PushEvent(const Event &e) {
       s.key.keysym.scancode = SDL_Scancode(e.code);
       s.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(e.code));
       break;
+    case EVENT_TEXT: {
+      // The event holds the text itself, up to its 31 bytes of UTF-8 and a terminator.
+      const std::string text = ToUtf8(e.text ? e.text : u"");
+      if (text.empty() || text.size() >= sizeof(s.text.text)) return false;
+      s.type = SDL_TEXTINPUT;
+      SDL_memcpy(s.text.text, text.c_str(), text.size() + 1);
+      break;
+    }
     case EVENT_MOUSE_DOWN:
     case EVENT_MOUSE_UP:
       s.type = e.type == EVENT_MOUSE_DOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

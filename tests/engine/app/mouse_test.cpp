@@ -144,6 +144,21 @@ TEST_F(MouseTest, ThreeQuickClicksMakeOneDoubleClick) {
   frames(1);
   click();
   EXPECT_FALSE(Mouse.bd(MOUSE_LEFT));
+
+  // A quick second click elsewhere is a click of its own; a few pixels off, a double one.
+  const struct {
+    VecI2 second;
+    bool doubled;
+  } places[] = {{VecI2(300, 200), false}, {VecI2(103, 96), true}};
+  for (const auto &p : places) {
+    frames(30);
+    Mouse.move(VecI2(100, 100), Vec2());
+    click();
+    frames(5);
+    Mouse.move(p.second, Vec2());
+    click();
+    EXPECT_EQ(Mouse.bd(MOUSE_LEFT), p.doubled) << p.second.x << "," << p.second.y;
+  }
 }
 
 TEST_F(MouseTest, WheelNotchesAndFractionsMakeSteps) {

@@ -1,5 +1,5 @@
 // The background path rebuild: what it logs with nothing to do, the four areas at the origin and
-// the one swap, an area that fails, a change made while it runs, and furniture moving meanwhile.
+// the one swap, an area that fails, one with no ground, a change made while it runs, and furniture moving meanwhile.
 #include "game/base/path_manager.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +42,21 @@ Test::Floor &Floor() {
   return floor;
 }
 
+// A wall standing across the four areas: faces, none of them to walk on.
+Test::Floor &Cliff() {
+  static Test::Floor cliff = [] {
+    Test::Floor f;
+    f.quad(Vec(-30, 0, 0), Vec(-30, 6, 0), Vec(30, 6, 0), Vec(30, 0, 0));
+    return f;
+  }();
+  return cliff;
+}
+
 // The floor is a floor tile whose mesh covers the four areas; other meshes are furniture boxes.
 Bool LoadMesh(Mesh &mesh, const String &name, void *) {
   MeshBase base;
   if (name == u"floor") base.create(Floor().base(), MeshComponent(VTX_POS | QUAD_IND));
+  else if (name == u"cliff") base.create(Cliff().base(), MeshComponent(VTX_POS | QUAD_IND));
   else base.createBox(Box(Vec(-0.4f, 0, -0.4f), Vec(0.4f, 1, 0.4f)));
   mesh.lod0.parts.New().base.create(base, MESH_ALL);
   return true;
@@ -178,20 +189,37 @@ TEST_F(PathManagerTest, InitForgetsTheRequestsOfThePreviousGame) {
 }
 
 TEST_F(PathManagerTest, AnAreaThatFailsKeepsTheActiveWorldAndStaysToBeBuilt) {
-  FloorTiles.clear();  // nothing to walk on
+  FloorTiles(CellKey(0, 0, 0))->mesh.set(String(u"cliff"), nullptr);  // nothing to walk on
   pathManager.areaPathsDirty = 1;
   pathManager.rebuildInBackground();
   settle();
   EXPECT_EQ(pathManager.activeWorldIndex, 0);
   EXPECT_EQ(pathManager.areaPathsDirty, 1);
   EXPECT_EQ(repath(), 0);
-  EXPECT_EQ(Count(log(), "Unable to create paths."), 4);
+  EXPECT_EQ(Count(log(), "Unable to create paths.\n"), 4);
   // With a floor the next request builds them.
   layFloor();
   pathManager.rebuildInBackground();
   settle();
   EXPECT_EQ(pathManager.activeWorldIndex, 1);
   EXPECT_EQ(pathManager.areaPathsDirty, 0);
+}
+
+// With no ground at all, as in the editor before a map is made, each area's path is empty: put
+// in place, not failed, and not asked for again.
+TEST_F(PathManagerTest, AnAreaWithNoGroundGetsAnEmptyPathAndIsNotAskedForAgain) {
+  FloorTiles.clear();
+  pathManager.areaPathsDirty = 1;
+  pathManager.rebuildInBackground();
+  settle();
+  const std::string text = log();
+  EXPECT_EQ(Count(text, "Unable to create paths."), 0) << text;
+  EXPECT_EQ(Count(text, "Area Path Empty\n"), 4) << text;
+  EXPECT_EQ(pathManager.activeWorldIndex, 1);
+  EXPECT_EQ(pathManager.areaPathsDirty, 0);
+  EXPECT_EQ(pathManager.worlds[1].tiles(), 0);
+  Memc<Vec> points;
+  EXPECT_FALSE(pathManager.findPath(Vec(-10, 0, -10), Vec(10, 0, 10), points));
 }
 
 TEST_F(PathManagerTest, AChangeWhileARebuildRunsStartsAnotherWhenItEnds) {

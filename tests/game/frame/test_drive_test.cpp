@@ -43,9 +43,10 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
                               "click map 0.55 0.3\ndrag map 0.1 0.2 0.3 0.4\nclick ring 2 10\n"
                               "rclick world 0 4\nrclick at 5 5\nrclick map 0 0\n"
                               "press Space until MenuState 30\n"
+                              "type My Inn 2\ntype dart board   # spaces after the text go\ntype \xc3\x84rger \xf0\x9f\x8d\xba\n"
                               "script GameSpeed(4)\n"
                               "clock 30\nclock 12.5\nclock real\nseed 170\nseed 0\ndraw 10\ndraw 1\n"
-                              "report game.txt\n",
+                              "report game.txt\nclose\n",
                               error))
       << error;
   EXPECT_FALSE(TestDrive::finished());
@@ -98,6 +99,10 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
       "draw 0",                             // one frame in 0
       "draw 2.5",                           // a whole count of frames
       "draw",
+      "close now",                          // a close takes no words
+      "type",                               // no text
+      "type \xc3",                          // no UTF-8
+      "type a\x01" "b",                     // a control character types no text
   };
   for (const char *line : bad) {
     error.clear();

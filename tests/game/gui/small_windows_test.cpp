@@ -291,6 +291,7 @@ TEST_F(RoomWindows, TwoSandboxButtonsWithinOneFadeSwitchOnceAndKeepTheLaterChoic
   EXPECT_EQ(guiSandboxSetup.difficulty, 4);
   EXPECT_EQ(sandboxDifficulty, 4);
   EXPECT_EQ(chosenStarter, &initializerSandbox);
+  sandboxDifficulty = 2;  // the game's default, which later sandbox starts assume
 }
 }  // namespace
 

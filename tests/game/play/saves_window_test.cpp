@@ -43,7 +43,10 @@ class SavesWindow : public ::testing::Test {
 
 TEST_F(SavesWindow, ANewSaveUnderATypedNameIsWrittenListedAndTheProgramStillEnds) {
   ASSERT_TRUE(OpenSaveWindow());
-  guiSaveLoad.get<TextLine>(u"es", GO_TEXTLINE).set(u"My Inn");
+  // The proposed name selected and a name typed over it as the keyboard sends it, a capital and
+  // a space among it.
+  ASSERT_TRUE(game.steps("click GUI_SaveLoad es 17 30\nkey LeftControl+A\ntype My Inn\nframes 2\n"));
+  EXPECT_EQ(U8(guiSaveLoad.get<TextLine>(u"es", GO_TEXTLINE).text), "My Inn");
   ASSERT_TRUE(game.steps("click GUI_SaveLoad es 1 30\nframes 3\n"));
   EXPECT_TRUE(fs::exists(U8(saveFolder() + u"My Inn.sav")));
   EXPECT_FALSE(StateBytes(saveFolder() + u"My Inn.sav").empty());

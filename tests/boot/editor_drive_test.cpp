@@ -1,0 +1,144 @@
+// The content editor as a designer meets it in the real executable: entered from the main menu by
+// its developer keys on a display that offers its wide window, its hub's category row clicked where
+// it shows, its five modes switched, and its log read.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/driven_game.h"
+#include "support/png_file.h"
+#include "support/temp_folder.h"
+#include "support/x_server.h"
+
+namespace {
+using Play::ReadFile;
+
+const char kSteps[] =
+    "press Space until MenuState 120\n"
+    "wait shown GUI_MainMenu Sandbox 1 60\n"
+    "key LeftControl+F2\n"
+    "wait state GameState 60\n"
+    "wait shown EditorModeBar data 1 120\n"
+    "click EditorModeBar map 1 30\n"
+    "frames 10\n"
+    "capture nohub.png\n"
+    "click EditorModeBar data 1 30\n"
+    "frames 10\n"
+    "capture hub.png\n"
+    // The hub's second row, the recipes, clicked where it shows.
+    "click row GUI_EditorData \"\" 1 30\n"
+    "wait shown GUI_EditorRecipes new_R 1 30\n"
+    "frames 5\n"
+    "capture recipes.png\n"
+    "click EditorModeBar local 1 30\n"
+    "frames 10\n"
+    "click EditorModeBar options 1 30\n"
+    "frames 10\n"
+    "click EditorModeBar story 1 30\n"
+    "frames 10\n"
+    "click EditorModeBar map 1 30\n"
+    "frames 10\n"
+    "click EditorModeBar data 1 30\n"
+    "frames 10\n"
+    "report editor.txt\n"
+    "close\n";
+
+// A captured frame's pixels, RGB from the top row; empty when it does not read.
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  bool differs(const Frame &o, int x, int y) const {
+    const size_t at = (size_t(y) * width + x) * 3;
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int(rgb[at + c]) - int(o.rgb[at + c])) > 8) return true;
+    return false;
+  }
+};
+
+Frame ReadFrame(const std::string &path) {
+  Frame f;
+  if (!Ko::Test::ReadPng(path, PNG_FORMAT_RGB, f.rgb, f.width, f.height)) return Frame();
+  return f;
+}
+
+// Where two frames differ inside the columns [x0, x1): the rows of the first and last pixel that
+// does, and how many do.
+struct Change {
+  int top = -1, bottom = -1;
+  long pixels = 0;
+};
+Change Changed(const Frame &a, const Frame &b, int x0, int x1) {
+  Change c;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (a.differs(b, x, y)) {
+        if (c.top < 0) c.top = y;
+        c.bottom = y;
+        ++c.pixels;
+      }
+  return c;
+}
+
+TEST(EditorDrive, TheWideEditorShowsItsHubWhereARowIsClickedAndItsModesLogNoFault) {
+  Ko::Test::XServer x(1920, 1200);
+  ASSERT_TRUE(x.started()) << x.why();
+  Ko::Test::TempFolder folder("ko_editor_");
+  std::ofstream(folder.path("steps.txt")) << kSteps;
+  const int status = Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK,
+                                     "SDL_VIDEODRIVER=x11 DISPLAY=" + x.display());
+  // Every step ran, the row click too, which waits for the row inside the window. The exit status
+  // is not the check: the editor's shut-down still leaves memory blocks held, which the leak check
+  // reports with 255.
+  const std::string err = ReadFile(folder.path("err.txt"));
+  EXPECT_NE(status, 3) << err;
+  EXPECT_EQ(err.find("Test drive:"), std::string::npos) << err;
+  EXPECT_NE(ReadFile(folder.path("editor.txt")).find("\nmode 18\n"), std::string::npos);
+
+  // The window the editor asks for, on a display that offers it.
+  const Frame without = ReadFrame(folder.path("nohub.png")), hub = ReadFrame(folder.path("hub.png")),
+              chosen = ReadFrame(folder.path("recipes.png"));
+  for (const Frame *f : {&without, &hub, &chosen}) {
+    ASSERT_EQ(f->width, 1856);
+    ASSERT_EQ(f->height, 1044);
+  }
+  // The hub stands on the screen at its left: against the map mode's frame most of the strip
+  // changed, from near the top to near the bottom.
+  const int strip = 240;
+  const Change shown = Changed(without, hub, 0, strip);
+  EXPECT_GT(shown.pixels, long(strip) * hub.height / 2);
+  EXPECT_LT(shown.top, 100);
+  EXPECT_GT(shown.bottom, hub.height - 100);
+  // The click lit its row, the second one, near the top: the longest run of pixel rows of the
+  // strip that mostly changed is one list row high (the list's focus outline around it is a
+  // line), and the recipes window came beside the hub.
+  int run = 0, longest = 0, longestEnd = -1;
+  for (int y = 0; y < hub.height; ++y) {
+    int changed = 0;
+    for (int x = 30; x < strip - 30; ++x) changed += hub.differs(chosen, x, y);
+    run = changed * 2 > strip - 60 ? run + 1 : 0;
+    if (run > longest) longest = run, longestEnd = y;
+  }
+  EXPECT_GT(longest, 12);
+  EXPECT_LT(longest, 40);
+  // Rows are some 26 pixels high from about 70 down: the second starts below 85, ends above 140.
+  EXPECT_GT(longestEnd - longest, 85);
+  EXPECT_LT(longestEnd, 140);
+  EXPECT_GT(Changed(hub, chosen, strip, hub.width).pixels, long(hub.width) * hub.height / 4);
+
+  // The log: no path build that failed for want of ground, no need the catalogue lacks, and
+  // each message on a line of its own.
+  std::string log = ReadFile(folder.path("log.txt"));
+  if (log.rfind("\xEF\xBB\xBF", 0) == 0) log.erase(0, 3);
+  EXPECT_EQ(log.find("Unable to create paths"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Incorrect need base"), std::string::npos) << log;
+  EXPECT_NE(log.find("Area Path Set\n"), std::string::npos) << log;
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), '\n');
+  for (const char *start : {"Area:", "Area Path", "Try Background", "In Backgroung Thread"})
+    for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1))
+      EXPECT_TRUE(at == 0 || log[at - 1] == '\n') << "glued at " << at << ":\n" << log;
+}
+}  // namespace
