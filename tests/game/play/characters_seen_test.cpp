@@ -21,8 +21,11 @@
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/render_services.h"
 #include "engine/graphics/renderer/camera.h"
+#include "engine/physics/physics.h"
 #include "game/base/game_camera.h"
 #include "game/base/game_clock.h"
+#include "game/base/game_hooks.h"
+#include "game/base/world_mouse.h"
 #include "game/characters/animal.h"
 #include "game/characters/guest.h"
 #include "game/objects/game_object.h"
@@ -68,6 +71,16 @@ std::vector<Vec> Corners(ChrBase &body) {
                     e.pos.z + (i & 4 ? e.ext.z : -e.ext.z)) *
                 m);
   return c;
+}
+
+// A body the camera sees only through a wall: a worker at the well behind the house.
+bool BehindAWall(ChrBase &body) {
+  Vec middle(0, 0, 0);
+  for (const Vec &c : Corners(body)) middle += c / 8.0f;
+  const Vec eye(ActiveCam.matrix.pos);
+  PhysHit hit;
+  return Physics.ray(eye, middle - eye, &hit, GroupMask(GROUP_WALL) | GroupMask(GROUP_STOREY_VISIBLE)) &&
+         Dist(hit.pos, middle) > 0.25f;
 }
 
 // The pixels of the rectangle whose colour differs between the frames by more than a twentieth.
@@ -177,7 +190,8 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
   PixelRect shownRect;
   for (ChrBase *b : bodies) {
     PixelRect r;
-    if (!RectOf(Corners(*b), with, r) || r.x0 < 0 || r.y0 < 0 || r.x1 > with.w || r.y1 > with.h || r.area() < 100)
+    if (!RectOf(Corners(*b), with, r) || r.x0 < 0 || r.y0 < 0 || r.x1 > with.w || r.y1 > with.h || r.area() < 100 ||
+        BehindAWall(*b))
       continue;
     ++inView;
     // A body covers a good part of its box seen from above, however it stands.
@@ -191,8 +205,11 @@ TEST(CharactersSeen, EveryCharacterInViewIsDrawnAndTheRoomReadsByDayAndByItsLigh
       }
       else ++animals;
     } else {
-      char line[200];
-      std::snprintf(line, sizeof line, " [%d %d %d %d: %d]", int(r.x0), int(r.y0), int(r.x1), int(r.y1), int(changed));
+      char line[300];
+      const Vec at = b->pos();
+      std::snprintf(line, sizeof line, " [%d %d %d %d: %d, %s at %.2f %.2f %.2f]", int(r.x0), int(r.y0), int(r.x1),
+                    int(r.y1), int(changed), dynamic_cast<Guest *>(b) ? "guest" : dynamic_cast<Worker *>(b) ? "worker" : "animal",
+                    double(at.x), double(at.y), double(at.z));
       missing += line;
     }
   }
