@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/string.h"
+#include "engine/core/text.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/base/lang_texts.h"
 
@@ -65,5 +69,32 @@ TEST(TextKeys, EveryActionWithAKeyHasItsName) {
     if (!english.get(key, false).is()) missing += Utf8(key()) + "\n";
   }
   EXPECT_EQ(missing, "") << "actions without a name in content/lang/english.txt:\n" << missing;
+}
+// The shop lists its furniture by name and its search looks in the names: every piece of the
+// catalogue has a name and a description, no two pieces share a name, and a word finds its kind.
+TEST(TextKeys, EveryPieceOfFurnitureHasANameOfItsOwnThatTheSearchFinds) {
+  LangTexts english;
+  ASSERT_TRUE(LangTexts::loadInto(english, String(KO_SOURCE_DIR "/content/lang/english.txt")));
+  std::ifstream table(KO_SOURCE_DIR "/content/tables/furniture.txt");
+  ASSERT_TRUE(table.good());
+  std::map<std::string, std::string> keyOf;  // name -> key
+  std::string missing, twice;
+  std::vector<std::string> darts;
+  for (std::string line; std::getline(table, line);) {
+    const size_t end = line.find("={");
+    if (end == std::string::npos) continue;
+    std::string key = line.substr(0, end);
+    if (key.size() > 1 && key.front() == '`') key = key.substr(1, key.size() - 2);
+    const String name = english.get(String(u"object.") + String(key.c_str()), false);
+    const String desc = english.get(String(u"object.") + String(key.c_str()) + u"Desc", false);
+    if (!name.is() || !desc.is()) missing += key + "\n";
+    const std::string name8 = Utf8(name());
+    if (!keyOf.emplace(name8, key).second) twice += name8 + " (" + key + ", " + keyOf[name8] + ")\n";
+    if (TextContains(name(), u"DART", false)) darts.push_back(key);
+  }
+  EXPECT_GT(keyOf.size(), 300u);
+  EXPECT_EQ(missing, "") << "furniture without a name or a description:\n" << missing;
+  EXPECT_EQ(twice, "") << "names given twice:\n" << twice;
+  EXPECT_EQ(darts, (std::vector<std::string>{"target1", "target2", "target3", "target4"}));
 }
 }  // namespace
