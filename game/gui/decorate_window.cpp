@@ -215,4 +215,6 @@ void GUI_Decorate::update() {
 void GUI_Decorate::release() {
   shopList.clear();
   shown.freeAll();
+  // A search typed in the shop is held till here; the shut-down counts every block still held.
+  search.free();
 }
