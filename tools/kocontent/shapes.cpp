@@ -717,20 +717,35 @@ void Dummy(G &g, float w, float h, float d) {
   g.ball(1, Vec(0, h * 0.9f, 0), Vec(w * 0.12f, h * 0.1f, d * 0.15f), 5, 8);
 }
 void Target(G &g, float w, float h, float d) {
-  // Straw rings on an easel.
-  for (float sx : {-1.0f, 1.0f}) g.beam(0, Vec(sx * w * 0.4f, 0, d * 0.3f), Vec(sx * w * 0.1f, h, -d * 0.1f), 0.05f, 0.05f);
-  g.beam(0, Vec(0, 0, -d / 2), Vec(0, h * 0.8f, -d * 0.1f), 0.05f, 0.05f);
+  // Straw rings hung at the back of a frame, where the darts game aims: the face of the bull's
+  // eye 0.05 in front of the back and its centre at two thirds of the height. The frame stays
+  // clear of the rings, which a thrower sees whole.
+  const float back = -d / 2, cy = h * 0.6733f, outer = w * 0.42f;
+  for (float sx : {-1.0f, 1.0f})
+    g.beam(0, Vec(sx * w * 0.47f, 0.03f, d / 2 - 0.03f), Vec(sx * w * 0.47f, h - 0.03f, back + 0.03f), 0.05f, 0.05f);
+  g.beam(0, Vec(-w * 0.47f, h - 0.03f, back + 0.03f), Vec(w * 0.47f, h - 0.03f, back + 0.03f), 0.05f, 0.05f);
+  g.beam(0, Vec(0, h - 0.03f, back + 0.02f), Vec(0, cy + outer, back + 0.02f), 0.03f, 0.02f);
   G disc;
   for (int ring = 0; ring < 3; ++ring) {
-    const float r = w * 0.45f * (1 - ring * 0.3f);
-    disc.lathe(ring % 2 ? 2 : 1, Vec(0, 0, 0), {Vec2(r, 0), Vec2(r, 0.05f + 0.01f * ring)}, 20);
+    const float r = outer * (1 - ring / 3.0f);
+    disc.lathe(ring % 2 ? 2 : 1, Vec(0, 0, 0), {Vec2(r, 0), Vec2(r, 0.03f + 0.01f * ring)}, 24);
   }
   for (G::Part &p : disc.parts) {
-    for (Vec &v : p.pos) v = Vec(v.x, v.z + h * 0.55f, v.y + d * 0.05f);
+    for (Vec &v : p.pos) v = Vec(v.x, v.z + cy, v.y + back);
     for (Vec &n : p.nrm) n = Vec(n.x, n.z, n.y);
     for (VecI &t : p.tri) std::swap(t.y, t.z);
   }
   g.add(disc);
+}
+void Dart(G &g, float w, float h, float d) {
+  // Its point at the origin, the body back along -z: the dart's place is where it struck.
+  (void)w;
+  (void)h;
+  g.beam(0, Vec(0, 0, -0.03f), Vec(0, 0, 0), 0.003f, 0.003f);
+  g.beam(0, Vec(0, 0, -0.075f), Vec(0, 0, -0.03f), 0.012f, 0.012f);
+  g.beam(0, Vec(0, 0, -d + 0.03f), Vec(0, 0, -0.075f), 0.005f, 0.005f);
+  Box(g, 1, -0.022f, -0.002f, -d, 0.022f, 0.002f, -d + 0.045f);
+  Box(g, 1, -0.002f, -0.022f, -d, 0.002f, 0.022f, -d + 0.045f);
 }
 void Platform(G &g, float w, float h, float d) {
   Box(g, 0, -w / 2, 0, -d / 2, w / 2, h, d / 2);
@@ -967,7 +982,7 @@ const LookRow Looks[] = {
     {"basket", Basket},       {"bathtub", Bathtub},       {"bed", BedStandard},       {"bedFancy", BedFancy},
     {"bedPoor", BedPoor},     {"beehive", Beehive},       {"bench", Bench},           {"board", Board},
     {"bookshelf", Bookshelf}, {"boxSet", BoxSet},         {"bush", Bush},             {"candleSkull", CandleSkull},
-    {"candleStand", CandleStand}, {"cart", Cart},         {"cauldron", Cauldron},     {"ceiling", Ceiling},
+    {"candleStand", CandleStand}, {"cart", Cart},         {"cauldron", Cauldron}, {"dart", Dart},     {"ceiling", Ceiling},
     {"chain", Chain},         {"chair", Chair},           {"chandelier", Chandelier}, {"chest", Chest},
     {"coffin", Coffin},       {"column", Column},         {"composter", Composter},   {"coop", Coop},
     {"counter", Counter},     {"crate", Crate},           {"desk", Desk},             {"doorFrame", DoorFrame},
@@ -990,9 +1005,10 @@ const LookRow Looks[] = {
     {"wardrobe", Wardrobe},   {"web", Web},               {"well", Well},               {"wheel", Wheel},           {"window", Window},
 };
 
-// The building parts keep the grid's own measures and origin; everything else is fitted to its size.
+// The building parts keep the grid's own measures and origin, the dart its point at the origin;
+// everything else is fitted to its size.
 bool Fitted(const std::string &look) {
-  for (const char *fixed : {"floorTile", "ceiling", "wallBody", "doorFrame", "wallSide", "window", "pillar", "stairs"})
+  for (const char *fixed : {"floorTile", "ceiling", "wallBody", "doorFrame", "wallSide", "window", "pillar", "stairs", "dart"})
     if (look == fixed) return false;
   return true;
 }
