@@ -6,6 +6,7 @@
 #include "game/base/game_state.h"
 #include "game/base/settings.h"
 #include "game/gui/game_gui.h"
+#include "game/presentation/darts_minigame.h"
 
 using namespace Ko;
 
@@ -132,6 +133,7 @@ void shutModes() {
   modeDarts.playerScores.freeAll();
   modeDarts.rivalScores.freeAll();
   modeDarts.board.clear();
+  dartsGame.release();
   modeWheel.results.freeAll();
   modeWheel.sectors.freeAll();
   modeCards.skillValues.freeAll();

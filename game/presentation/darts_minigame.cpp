@@ -14,6 +14,9 @@
 #include "engine/physics/physics.h"
 #include "engine/world/object.h"
 #include "game/base/game_clock.h"
+#include "game/base/lang_texts.h"
+#include "game/base/notifications.h"
+#include "game/base/text_keys.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_hooks.h"
 #include "game/base/minigame_hooks.h"
@@ -140,6 +143,7 @@ void DartsMinigame::setState(Int index) {
 void DartsMinigame::resetForNewGame() {
   modeDarts.newGame();  // the darts, both score arrays and the sway noise
   darts.clear();
+  throwsMade.clear();
   playerThrown = rivalThrown = 0;
   params.setRound(0);
   params.setPlayerRounds(0);
@@ -218,11 +222,13 @@ void DartsState_Game::throwDart() {
   }
   Int scored = 0;
   const Bool onBoard = owner && owner == g.boardCopy.get();
+  const Flt distance = Dist(at, g.boardCentre());
   if (onBoard) {
-    scored = DartsMinigame::points(Dist(at, g.boardCentre()));
+    scored = DartsMinigame::points(distance);
     addScore(scored);
     dart.actor.collision(false);
   }
+  g.throwsMade.push_back({this == &g.player, onBoard, g.params.round, scored, distance});
   dart.launch(at, normal, g.throwDistance, scored, onBoard);
 }
 
@@ -322,7 +328,8 @@ Bool DartsState_GameRival::trigger() {
 }
 void DartsState_GameRival::aim(Vec &origin, Vec &direction) {
   const Flt gx = Random.gaussian(), gy = Random.gaussian();
-  const Flt spread = accuracy > 0 ? 1 / accuracy : 0;
+  // A rival who won four rounds has no accuracy left: he throws wide, not dead centre.
+  const Flt spread = 1 / Max(accuracy, 1.0f);
   Vec p = Vec(gx * spread, gy * spread, 0.05f) * dartsGame.throwFrame();
   origin = p;
   direction = p - Vec(ActiveCam.matrix.pos);
@@ -392,7 +399,20 @@ void DartsState_Summary::enter() {
   SummaryText(text, shown);
 }
 
-void DartsState_Summary::leave() { RemoveFromDesktop(text); }
+void DartsState_Summary::leave() {
+  RemoveFromDesktop(text);
+  const Int player = modeDarts.playerTotal(), rival = modeDarts.rivalTotal();
+  Memc<String> names;
+  names.add(String(player));
+  names.add(String(rival));
+  const Char *key = dartsGame.solo    ? u"basic.dartsSolo"_tk
+                    : player > rival  ? u"basic.dartsWon"_tk
+                    : player < rival  ? u"basic.dartsLost"_tk
+                                      : u"basic.dartsDraw"_tk;
+  CacheRef<Image> icon;
+  icon.set(AssetIds::Image::menu_playDarts);
+  addNotification(langTexts.getWithNames(names, String(key)), 8, icon, {}, modeDarts.board.get());
+}
 
 void DartsState_Summary::update() {
   if (Keyboard.bp(KeyEsc) || Mouse.bp(0)) {
@@ -410,11 +430,13 @@ void DartsMinigame::createBoard(const Matrix &at) {
   if (world && world->objectAsset.is()) b.create(*world->objectAsset.get());
   else if (acquireOptional(asset, AssetIds::Object::darts_board)) b.create(*asset);
   else b.create(Object());
+  // The game's board looks like the one the player walked up to.
+  if (world && world->mesh.is()) b.mesh = world->mesh;
   // A board without a body of its own still has a face for the throws to hit.
   if (!b.actor.is()) {
-    // Half a unit across, its face in the plane of the centre the darts mode aims at.
+    // The board's rings, 0.76 across, their face in the plane of the centre the darts mode aims at.
     const Vec c = modeDarts.aimOffset, origin;
-    b.actor.create(Box(c + Vec(-0.25f, -0.25f, -0.05f), c + Vec(0.25f, 0.25f, 0)), 1, &origin, true).obj(&b);
+    b.actor.create(Box(c + Vec(-0.38f, -0.38f, -0.05f), c + Vec(0.38f, 0.38f, 0)), 1, &origin, true).obj(&b);
   }
   b.actor.group(GROUP_KNIFE_TARGET).kinematic(true).collision(true).ray(true);
   b.matrix(at);
@@ -461,4 +483,29 @@ void DartsMinigame::drawShadow() {
 
 void DartsMinigame::hideWindow() {
   gameGui.hideWindow(u"GUI_Darts");
+}
+
+void DartsMinigame::release() {
+  current = nullptr;
+  darts.clear();
+  boardCopy.reset();
+  std::vector<DartsThrow>().swap(throwsMade);
+  // A cleared text keeps its room; the shut-down counts every block still held.
+  auto freeText = [](Text &t) {
+    t.clear();
+    t.text.free();
+    t.desc.free();
+  };
+  auto freeButton = [](Button &b) {
+    b.clear();
+    b.text.free();
+    b.desc.free();
+  };
+  freeText(roundSummary.text);
+  freeText(summary.text);
+  for (DartsState_Game *side : {static_cast<DartsState_Game *>(&player), static_cast<DartsState_Game *>(&rival)}) {
+    freeText(side->promptText);
+    freeButton(side->yes);
+    freeButton(side->no);
+  }
 }

@@ -133,9 +133,18 @@ class DartsState_Summary : public DartsState {
  public:
   Ko::Text text;
   void enter() override;
+  // The game played to its end: its result goes to the notifications, at the board.
   void leave() override;
   // A left click or Esc leaves the game.
   void update() override;
+};
+
+// A dart thrown in the current game: whose, in which round, whether it hit the board, how far
+// from the centre it landed and what it scored.
+struct DartsThrow {
+  Ko::Bool player = false, board = false;
+  Ko::Int round = 0, points = 0;
+  Ko::Flt distance = 0;
 };
 
 class DartsMinigame {
@@ -156,6 +165,7 @@ class DartsMinigame {
   std::vector<std::unique_ptr<KnifeGameObject>> darts;  // addresses stay while others are added
   std::unique_ptr<GameObject> boardCopy;
   Ko::Flt throwDistance = 2.0f;
+  std::vector<DartsThrow> throwsMade;  // since the game started
 
   DartsState *state(Ko::Int index);
   void setState(Ko::Int index);
@@ -194,6 +204,9 @@ class DartsMinigame {
   void drawGui();
   void drawShadow();
   void hideWindow();  // GUI_Darts
+  // Everything the game still holds (the texts of its summaries and prompts, the throws, the
+  // boards and darts), at shut-down.
+  void release();
 
  private:
   void drawBoardAndDarts(Ko::Bool shadow);
