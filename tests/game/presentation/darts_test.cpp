@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <deque>
 #include <memory>
 
@@ -282,23 +283,27 @@ TEST(DartsTween, ZeroDurationTakesTheValueAtOnceAndATransitionRunsOnTheStep) {
   EXPECT_EQ(t.value(), 0.5f);
 }
 
-TEST_F(DartsGame, TheRivalsAimsScatterByTheAccuracyOnHard) {
+TEST_F(DartsGame, TheRivalsAimsScatterByTheAccuracyOnHardAndWideOnceItIsSpent) {
   DartsState_GameRival &r = dartsGame.rival;
-  r.accuracy = 25;
-  Random.seed(UID(1, 2, 3, 4));
-  const Int n = 10000;
-  Dbl sum[2] = {}, squares[2] = {};
-  for (Int i = 0; i < n; ++i) {
-    Vec o, d;
-    r.aim(o, d);
-    EXPECT_NEAR(o.z, 0.05f, 1e-6f);
-    ASSERT_NEAR(d.length(), 1, 1e-4f);
-    const Dbl v[2] = {o.x, o.y};
-    for (Int k = 0; k < 2; ++k) sum[k] += v[k], squares[k] += v[k] * v[k];
-  }
-  for (Int k = 0; k < 2; ++k) {
-    const Dbl mean = sum[k] / n;
-    EXPECT_NEAR(std::sqrt(squares[k] / n - mean * mean), 0.04, 0.002) << k;
+  // Hard without rounds; then four rounds won, which leave no accuracy: the rival throws wide
+  // (one unit), not dead centre.
+  for (const auto [accuracy, spread, within] : {std::tuple{25.0f, 0.04, 0.002}, std::tuple{0.0f, 1.0, 0.05}}) {
+    r.accuracy = accuracy;
+    Random.seed(UID(1, 2, 3, 4));
+    const Int n = 10000;
+    Dbl sum[2] = {}, squares[2] = {};
+    for (Int i = 0; i < n; ++i) {
+      Vec o, d;
+      r.aim(o, d);
+      EXPECT_NEAR(o.z, 0.05f, 1e-6f);
+      ASSERT_NEAR(d.length(), 1, 1e-4f);
+      const Dbl v[2] = {o.x, o.y};
+      for (Int k = 0; k < 2; ++k) sum[k] += v[k], squares[k] += v[k] * v[k];
+    }
+    for (Int k = 0; k < 2; ++k) {
+      const Dbl mean = sum[k] / n;
+      EXPECT_NEAR(std::sqrt(squares[k] / n - mean * mean), spread, within) << accuracy << " " << k;
+    }
   }
 }
 
