@@ -487,9 +487,10 @@ void DartsMinigame::hideWindow() {
 
 void DartsMinigame::release() {
   current = nullptr;
-  darts.clear();
+  // Emptied containers keep their room; swapped with empty ones they give it back.
+  decltype(darts)().swap(darts);
   boardCopy.reset();
-  std::vector<DartsThrow>().swap(throwsMade);
+  decltype(throwsMade)().swap(throwsMade);
   // A cleared text keeps its room; the shut-down counts every block still held.
   auto freeText = [](Text &t) {
     t.clear();
