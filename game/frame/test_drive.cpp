@@ -60,6 +60,7 @@
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"
+#include "game/presentation/darts_minigame.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/room.h"
@@ -74,7 +75,7 @@ namespace {
 using namespace Ko;
 
 enum class Kind {
-  WaitState, WaitMode, WaitShown, WaitHour, Pause, Frames, Key, Type, Press, Click, ClickRow, ClickRing, DragElement,
+  WaitState, WaitMode, WaitDarts, WaitShown, WaitHour, Pause, Frames, Key, Type, Press, Click, ClickRow, ClickRing, DragElement,
   Mouse, Wheel, Script, Clock, Seed, Draw, Report, Capture, Open, Close
 };
 
@@ -418,6 +419,11 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
       s.number = Int(v);
       return true;
     }
+    if (what == "darts" && limit(4) && Whole(w[2], v) && v >= 0 && v <= 4) {
+      s.kind = Kind::WaitDarts;
+      s.number = Int(v);
+      return true;
+    }
     if (what == "shown" && limit(6) && Number(w[4], v) && v >= 1 && v <= 19) {
       s.kind = Kind::WaitShown;
       s.name = w[2];
@@ -581,6 +587,12 @@ bool Run(Step &s) {
       return stateName() == s.name;
     case Kind::WaitMode:
       return GameRuns() && currentModeId() == s.number;
+    case Kind::WaitDarts: {
+      DartsMinigame &g = dartsGame;
+      if (!GameRuns() || currentModeId() != 6 || !g.current || g.current != g.state(s.number)) return false;
+      auto *side = dynamic_cast<DartsState_Game *>(g.current);
+      return !side || side->canThrow();
+    }
     case Kind::WaitShown:
       return ShownElement(s) != nullptr;
     case Kind::WaitHour:
@@ -1058,6 +1070,22 @@ std::string report() {
   }
   for (Int i = Max(0, notificationMessages.entries.count() - 10); i < notificationMessages.entries.count(); ++i)
     r << "note " << Platform::ToUtf8(notificationMessages.entries[i].text()) << "\n";
+  {
+    // The darts game's throws since it started (whose, round, on the board, distance, points),
+    // its totals and what its scoreboard shows.
+    const DartsMinigame &g = dartsGame;
+    for (const DartsThrow &d : g.throwsMade) {
+      char line[96];
+      std::snprintf(line, sizeof line, "dart %s %d %d %.6f %d\n", d.player ? "player" : "rival", int(d.round),
+                    d.board ? 1 : 0, double(d.distance), int(d.points));
+      r << line;
+    }
+    r << "darts " << modeDarts.playerTotal() << " " << modeDarts.rivalTotal() << " rounds " << g.params.playerRounds
+      << " " << g.params.rivalRounds << " solo " << (g.solo ? 1 : 0) << "\n";
+    if (gameWindow(GameWindowId::GUI_Darts).created)
+      r << "scoreboard " << Platform::ToUtf8(guiDarts.get<Text>(u"scoreP", GO_TEXT).text()) << " "
+        << Platform::ToUtf8(guiDarts.get<Text>(u"scoreR", GO_TEXT).text()) << "\n";
+  }
   // What the save keeps of the money and the guests: the books of income and of costs, each
   // day's sum over its categories and the sum of every day's; the portions sold of each recipe;
   // each social group's visits, happy leavers and income. The running total of income is not

@@ -10,6 +10,9 @@
 // the same frame on every machine):
 //   wait state <State> <limit>                     the named engine state runs
 //   wait mode <id> <limit>                         a game state runs, loaded, in that mode
+//   wait darts <state> <limit>                     the darts game in that state (0 start, 1 the
+//                                                  player's turn, 2 the rival's, 3 a round's
+//                                                  summary, 4 the game's), a side ready to throw
 //   wait shown <Window> <element> <kind> <limit>   the element of that window is on screen, its
 //                                                  centre inside the window
 //   wait hour <day> <hour> <limit>                 the game clock reached the hour of the day
