@@ -19,6 +19,7 @@
 
 #include "game/play/played_day.h"
 #include "support/driven_game.h"
+#include "support/report_lines.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -66,14 +67,7 @@ const Tavern FourSeatTaverns[] = {
 };
 void PrintTo(const Tavern &t, std::ostream *out) { *out << t.name; }
 
-// The report's lines that start with the word, without it.
-std::vector<std::string> Lines(const std::string &report, const std::string &word) {
-  std::vector<std::string> found;
-  std::istringstream in(report);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(word + " ", 0) == 0) found.push_back(line.substr(word.size() + 1));
-  return found;
-}
+using Play::Lines;
 double Number(const std::string &report, const std::string &word) {
   const std::vector<std::string> v = Lines(report, word);
   return v.empty() ? -1e9 : std::atof(v[0].c_str());

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/driven_game.h"
+#include "support/report_lines.h"
 #include "support/sandbox_steps.h"
 #include "support/temp_folder.h"
 
@@ -86,16 +87,7 @@ class BusyProcesses {
   std::vector<pid_t> pids_;
 };
 
-// The "name value" lines of a report.
-std::map<std::string, std::string> Values(const std::string &report) {
-  std::map<std::string, std::string> v;
-  std::istringstream in(report);
-  for (std::string line; std::getline(in, line);) {
-    const size_t space = line.find(' ');
-    if (space != std::string::npos && !v.count(line.substr(0, space))) v[line.substr(0, space)] = line.substr(space + 1);
-  }
-  return v;
-}
+using Play::Values;
 
 // The report's lines of a kind, in their order.
 std::vector<std::string> Lines(const std::string &report, const std::string &kind) {
