@@ -89,11 +89,11 @@ TEST(EditorDrive, TheWideEditorShowsItsHubWhereARowIsClickedAndItsModesLogNoFaul
   std::ofstream(folder.path("steps.txt")) << kSteps;
   const int status = Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK,
                                      "SDL_VIDEODRIVER=x11 DISPLAY=" + x.display());
-  // Every step ran, the row click too, which waits for the row inside the window. The exit status
-  // is not the check: the editor's shut-down still leaves memory blocks held, which the leak check
-  // reports with 255.
+  // Every step ran, the row click too, which waits for the row inside the window, and the
+  // editor's close ended the program cleanly: no block its windows held was left for the leak
+  // check (status 255) and no wait passed its limit (3).
   const std::string err = ReadFile(folder.path("err.txt"));
-  EXPECT_NE(status, 3) << err;
+  EXPECT_EQ(status, 0) << err;
   EXPECT_EQ(err.find("Test drive:"), std::string::npos) << err;
   EXPECT_NE(ReadFile(folder.path("editor.txt")).find("\nmode 18\n"), std::string::npos);
 
