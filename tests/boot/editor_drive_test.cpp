@@ -128,6 +128,49 @@ TEST(EditorDrive, TheWideEditorShowsItsHubWhereARowIsClickedAndItsModesLogNoFaul
   EXPECT_LT(longestEnd, 140);
   EXPECT_GT(Changed(hub, chosen, strip, hub.width).pixels, long(hub.width) * hub.height / 4);
 
+  // The recipes window's form, placed as its file gives it: the window spans 2.4 by 1.6 of the
+  // screen's units (half its height each) about the centre, its controls measured from the
+  // client area's top left. Each field has its word in the column left of it: the white words
+  // there make ten bands of rows (Name to Effect), none of which the hub's frame has.
+  const double unit = chosen.height / 2.0;
+  const double left = chosen.width / 2.0 - 1.2 * unit, top = chosen.height / 2.0 - 0.8 * unit;
+  auto px = [&](double x) { return int(left + x * unit); };
+  auto py = [&](double y) { return int(top - y * unit); };
+  auto white = [](const Frame &f, int x, int y, int floor) {
+    const unsigned char *p = &f.rgb[(size_t(y) * f.width + x) * 3];
+    return p[0] > floor && p[1] > floor && p[2] > floor;
+  };
+  auto bands = [&](const Frame &f) {
+    int n = 0;
+    bool was = false;
+    for (int y = py(-0.02); y < py(-1.45); ++y) {
+      bool on = false;
+      for (int x = px(0.65); x < px(0.87) && !on; ++x) on = white(f, x, y, 200);
+      n += on && !was;
+      was = on;
+    }
+    return n;
+  };
+  EXPECT_EQ(bands(chosen), 10);
+  EXPECT_EQ(bands(hub), 0);
+  // A button's word reads to its foot: in the ingredients' "Add" the lower half of the word's
+  // rows holds about as many white pixels as the upper half (a glyph shaded dark towards its
+  // bottom left some 1 in 6 there).
+  int wordTop = -1, wordBottom = -1;
+  for (int y = py(-1.12); y < py(-1.19); ++y)
+    for (int x = px(0.88); x < px(1.12); ++x)
+      if (white(chosen, x, y, 120)) {
+        if (wordTop < 0) wordTop = y;
+        wordBottom = y;
+      }
+  ASSERT_GT(wordBottom - wordTop, 8);
+  long upper = 0, lower = 0;
+  for (int y = wordTop; y <= wordBottom; ++y)
+    for (int x = px(0.88); x < px(1.12); ++x)
+      if (white(chosen, x, y, 200)) (2 * y <= wordTop + wordBottom ? upper : lower)++;
+  EXPECT_GT(upper, 40);
+  EXPECT_GT(lower * 3, upper * 2);
+
   // The log: no path build that failed for want of ground, no need the catalogue lacks, and
   // each message on a line of its own.
   std::string log = ReadFile(folder.path("log.txt"));
