@@ -17,7 +17,6 @@
 #include "game/editor/editor_residents.h"
 #include "game/editor/editor_scenario.h"
 #include "game/editor/editor_scripts.h"
-#include "game/editor/editor_state.h"
 #include "game/editor/editor_support.h"
 #include "game/editor/editor_world.h"
 #include "game/editor/event_file.h"
@@ -175,7 +174,11 @@ void releaseEditorWindows() {
   Renew(guiEditorGossips), Renew(guiEditorCustomWorkers), Renew(guiEditorTranslation), Renew(guiEditorObjects);
   Renew(guiEditorEvents), Renew(guiEditorEventsLoad), Renew(guiEditorEventsSave), Renew(guiEditorProfession);
   Renew(guiEditorChallange), Renew(guiEditorTalks), Renew(guiEditorUpgrades), Renew(guiEditorQuests);
-  Renew(imagePicker), Renew(editorContextMenu), Renew(editorModeBar);
-  Renew(editorState), Renew(groundMarker), Renew(editorWorld), Renew(eventFileContents);
+  Renew(imagePicker), Renew(editorModeBar), Renew(groundMarker), Renew(eventFileContents);
+  // The start-up's hook outlives the menu's controls.
+  const auto runAction = editorContextMenu.runAction;
+  Renew(editorContextMenu);
+  editorContextMenu.runAction = runAction;
   answerClipboard.freeAll();
+  releaseEditorFileDialogs();
 }
