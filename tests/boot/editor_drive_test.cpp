@@ -3,17 +3,19 @@
 // it shows, its five modes switched, and its log read.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <vector>
 
+#include "boot/editor_frames.h"
 #include "support/driven_game.h"
-#include "support/png_file.h"
 #include "support/temp_folder.h"
 #include "support/x_server.h"
 
 namespace {
+using EditorFrames::Change;
+using EditorFrames::Changed;
+using EditorFrames::Frame;
+using EditorFrames::ReadFrame;
 using Play::ReadFile;
 
 const char kSteps[] =
@@ -45,42 +47,6 @@ const char kSteps[] =
     "frames 10\n"
     "report editor.txt\n"
     "close\n";
-
-// A captured frame's pixels, RGB from the top row; empty when it does not read.
-struct Frame {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  bool differs(const Frame &o, int x, int y) const {
-    const size_t at = (size_t(y) * width + x) * 3;
-    for (int c = 0; c < 3; ++c)
-      if (std::abs(int(rgb[at + c]) - int(o.rgb[at + c])) > 8) return true;
-    return false;
-  }
-};
-
-Frame ReadFrame(const std::string &path) {
-  Frame f;
-  if (!Ko::Test::ReadPng(path, PNG_FORMAT_RGB, f.rgb, f.width, f.height)) return Frame();
-  return f;
-}
-
-// Where two frames differ inside the columns [x0, x1): the rows of the first and last pixel that
-// does, and how many do.
-struct Change {
-  int top = -1, bottom = -1;
-  long pixels = 0;
-};
-Change Changed(const Frame &a, const Frame &b, int x0, int x1) {
-  Change c;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (a.differs(b, x, y)) {
-        if (c.top < 0) c.top = y;
-        c.bottom = y;
-        ++c.pixels;
-      }
-  return c;
-}
 
 TEST(EditorDrive, TheWideEditorShowsItsHubWhereARowIsClickedAndItsModesLogNoFault) {
   Ko::Test::XServer x(1920, 1200);
@@ -128,14 +94,11 @@ TEST(EditorDrive, TheWideEditorShowsItsHubWhereARowIsClickedAndItsModesLogNoFaul
   EXPECT_LT(longestEnd, 140);
   EXPECT_GT(Changed(hub, chosen, strip, hub.width).pixels, long(hub.width) * hub.height / 4);
 
-  // The recipes window's form, placed as its file gives it: the window spans 2.4 by 1.6 of the
-  // screen's units (half its height each) about the centre, its controls measured from the
-  // client area's top left. Each field has its word in the column left of it: the white words
+  // The recipes window's form, placed as its file gives it. Each field has its word in the column left of it: the white words
   // there make ten bands of rows (Name to Effect), none of which the hub's frame has.
-  const double unit = chosen.height / 2.0;
-  const double left = chosen.width / 2.0 - 1.2 * unit, top = chosen.height / 2.0 - 0.8 * unit;
-  auto px = [&](double x) { return int(left + x * unit); };
-  auto py = [&](double y) { return int(top - y * unit); };
+  const EditorFrames::Place form(chosen, 2.4, 1.6);
+  auto px = [&](double x) { return form.x(x); };
+  auto py = [&](double y) { return form.y(y); };
   auto white = [](const Frame &f, int x, int y, int floor) {
     const unsigned char *p = &f.rgb[(size_t(y) * f.width + x) * 3];
     return p[0] > floor && p[1] > floor && p[2] > floor;
