@@ -136,15 +136,6 @@ TEST(EditorDrive, TheWideEditorShowsItsHubWhereARowIsClickedAndItsModesLogNoFaul
 
   // The log: no path build that failed for want of ground, no need the catalogue lacks, and
   // each message on a line of its own.
-  std::string log = ReadFile(folder.path("log.txt"));
-  if (log.rfind("\xEF\xBB\xBF", 0) == 0) log.erase(0, 3);
-  EXPECT_EQ(log.find("Unable to create paths"), std::string::npos) << log;
-  EXPECT_EQ(log.find("Incorrect need base"), std::string::npos) << log;
-  EXPECT_NE(log.find("Area Path Set\n"), std::string::npos) << log;
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), '\n');
-  for (const char *start : {"Area:", "Area Path", "Try Background", "In Backgroung Thread"})
-    for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1))
-      EXPECT_TRUE(at == 0 || log[at - 1] == '\n') << "glued at " << at << ":\n" << log;
+  EditorFrames::ExpectCleanLog(ReadFile(folder.path("log.txt")));
 }
 }  // namespace

@@ -1,7 +1,10 @@
 #pragma once
 // The captured frames of the editor's played tests: their pixels, where two of them differ, and
 // the editor's windows' places on a frame (a window of w by h screen units about the centre, its
-// controls measured from its client area's top left, half the frame's height to a unit).
+// controls measured from its client area's top left, half the frame's height to a unit); and
+// the check of the editor's log.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -63,4 +66,17 @@ struct Place {
     return long(std::abs(x(x1) - x(x0))) * std::abs(y(y0) - y(y1));
   }
 };
+// The editor's log: no path build that failed for want of ground, no need the catalogue lacks,
+// and each message on a line of its own.
+inline void ExpectCleanLog(std::string log) {
+  if (log.rfind("\xEF\xBB\xBF", 0) == 0) log.erase(0, 3);
+  EXPECT_EQ(log.find("Unable to create paths"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Incorrect need base"), std::string::npos) << log;
+  EXPECT_NE(log.find("Area Path Set\n"), std::string::npos) << log;
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), '\n');
+  for (const char *start : {"Area:", "Area Path", "Try Background", "In Backgroung Thread"})
+    for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1))
+      EXPECT_TRUE(at == 0 || log[at - 1] == '\n') << "glued at " << at << ":\n" << log;
+}
 }  // namespace EditorFrames

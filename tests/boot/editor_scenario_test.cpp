@@ -138,6 +138,7 @@ TEST(EditorScenario, ARecipeAndStartingListsMadeByClicksAreSavedAndComeBackInASe
   }
 
   ASSERT_EQ(RunSteps(loading, x, LoadingSteps(file)), 0) << ReadFile(loading.path("err.txt"));
+  for (const Ko::Test::TempFolder *run : {&making, &loading}) EditorFrames::ExpectCleanLog(ReadFile(run->path("log.txt")));
   const Frame recipeEmpty = ReadFrame(making.path("recipe_empty.png")),
               recipeMade = ReadFrame(making.path("recipe_made.png")),
               recipeLoaded = ReadFrame(loading.path("recipe_loaded.png")),
