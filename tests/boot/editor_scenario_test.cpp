@@ -157,7 +157,7 @@ TEST(EditorScenario, ARecipeAndStartingListsMadeByClicksAreSavedAndComeBackInASe
     ExpectShownAgain(recipes, recipeEmpty, recipeMade, recipeLoaded, f);
   // The scenario's name and its starting resources.
   const Place scenarioWindow(scenarioMade, 2.4, 1.7);
-  for (const Field &f : {Field{"name", 0.02, -0.02, 1.1, -0.09}, Field{"starting resources", 1.15, -0.02, 2.35, -0.8}})
+  for (const Field &f : {Field{"name", 0.32, -0.02, 1.1, -0.09}, Field{"starting resources", 1.15, -0.11, 2.35, -0.8}})
     ExpectShownAgain(scenarioWindow, scenarioEmpty, scenarioMade, scenarioLoaded, f);
 }
 }  // namespace
