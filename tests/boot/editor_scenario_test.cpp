@@ -1,10 +1,11 @@
-// A small scenario made in the content editor by clicks and typing in the real executable, saved
-// through the scenario window's file dialog, and loaded back by a second run, which finds every
-// value in the windows that show it.
+// A small scenario and a world map made in the content editor by clicks and typing in the real
+// executable, saved through their file dialogs, and loaded back by a second run, which finds
+// every value in the windows that show it.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "boot/editor_frames.h"
 #include "support/driven_game.h"
@@ -33,8 +34,12 @@ const char kRecipes[] =
 // are no window of the game's: the driver reaches them by their place).
 const char kNameLine[] = "click at 834 750\n";
 
+// The map tool's tab of the roads, where it shows (the tab strip's tabs are no elements).
+const char kRoadsTab[] = "click at 252 40\n";
+
 // The first run: a recipe "stew" of fish and onion made in a pot, of rarity 30; the scenario
-// "Marsh Test", starting with fish and the stew; saved as the file of `path`.
+// "Marsh Test", starting with fish and the stew; saved as the file of `path`, and a world map
+// of two places joined by a road saved beside it.
 std::string MakingSteps(const std::string &path) {
   return std::string(kStart) + kRecipes +
          "frames 10\n"
@@ -75,13 +80,38 @@ std::string MakingSteps(const std::string &path) {
          "frames 10\n" +
          kNameLine + "type " + path + "\n" +
          "key Enter\n"
+         "frames 10\n" +
+         // A new world map with two places of the first kind and a road between them, saved.
+         "click EditorModeBar map 1 30\n"
+         "frames 20\n"
+         "click GUI_EditorMap newMap 1 30\n"
+         "frames 20\n"
+         "capture map_empty.png\n"
+         "click GUI_EditorMap new 1 30\n"
+         "click row GUI_EditorMap l 0 30\n"
+         "click at 900 400\n"
+         "frames 10\n"
+         "click at 1300 600\n"
+         "frames 10\n" +
+         kRoadsTab +
+         "frames 10\n"
+         "click GUI_EditorMap new 1 30\n"
+         "click at 900 400\n"
+         "frames 10\n"
+         "click at 1300 600\n"
+         "frames 10\n"
+         "capture map_made.png\n"
+         "click GUI_EditorMap save 1 30\n"
+         "frames 10\n" +
+         kNameLine + "type " + path + "\n" +
+         "key Enter\n"
          "frames 10\n"
          "close\n";
 }
 
-// The second run: the file loaded through the same dialog, the scenario window and the recipe
-// captured.
-std::string LoadingSteps(const std::string &file) {
+// The second run: the files loaded through the same dialogs, the scenario window, the recipe and
+// the map captured.
+std::string LoadingSteps(const std::string &file, const std::string &map) {
   return std::string(kStart) +
          "click EditorModeBar options 1 30\n"
          "frames 10\n"
@@ -96,6 +126,14 @@ std::string LoadingSteps(const std::string &file) {
          "click row GUI_EditorRecipes \"\" 0 30\n"
          "frames 10\n"
          "capture recipe_loaded.png\n"
+         "click EditorModeBar map 1 30\n"
+         "frames 20\n"
+         "click GUI_EditorMap load 1 30\n"
+         "frames 10\n" +
+         kNameLine + "type " + map + "\n" +
+         "key Enter\n"
+         "frames 20\n"
+         "capture map_loaded.png\n"
          "close\n";
 }
 
@@ -118,7 +156,7 @@ void ExpectShownAgain(const Place &at, const Frame &empty, const Frame &made, co
   EXPECT_GT(at.changed(empty, loaded, f.x0, f.y0, f.x1, f.y1) * 50, area) << f.name;
 }
 
-TEST(EditorScenario, ARecipeAndStartingListsMadeByClicksAreSavedAndComeBackInASecondRun) {
+TEST(EditorScenario, ARecipeStartingListsAndARoadMadeByClicksAreSavedAndComeBackInASecondRun) {
   Ko::Test::XServer x(1920, 1200);
   ASSERT_TRUE(x.started()) << x.why();
   Ko::Test::TempFolder making("ko_editor_make_"), loading("ko_editor_load_");
@@ -137,7 +175,7 @@ TEST(EditorScenario, ARecipeAndStartingListsMadeByClicksAreSavedAndComeBackInASe
     at += 1;
   }
 
-  ASSERT_EQ(RunSteps(loading, x, LoadingSteps(file)), 0) << ReadFile(loading.path("err.txt"));
+  ASSERT_EQ(RunSteps(loading, x, LoadingSteps(file, making.path("marsh.map").string())), 0) << ReadFile(loading.path("err.txt"));
   for (const Ko::Test::TempFolder *run : {&making, &loading}) EditorFrames::ExpectCleanLog(ReadFile(run->path("log.txt")));
   const Frame recipeEmpty = ReadFrame(making.path("recipe_empty.png")),
               recipeMade = ReadFrame(making.path("recipe_made.png")),
@@ -159,5 +197,33 @@ TEST(EditorScenario, ARecipeAndStartingListsMadeByClicksAreSavedAndComeBackInASe
   const Place scenarioWindow(scenarioMade, 2.4, 1.7);
   for (const Field &f : {Field{"name", 0.32, -0.02, 1.1, -0.09}, Field{"starting resources", 1.15, -0.11, 2.35, -0.8}})
     ExpectShownAgain(scenarioWindow, scenarioEmpty, scenarioMade, scenarioLoaded, f);
+
+  // The map: the two places stand where they were put, in the colour they had, and the road's
+  // blue line joins them, in the made map and the loaded one (whose ground the file does not
+  // keep); the new map had neither.
+  const Frame mapEmpty = ReadFrame(making.path("map_empty.png")), mapMade = ReadFrame(making.path("map_made.png")),
+              mapLoaded = ReadFrame(loading.path("map_loaded.png"));
+  ASSERT_EQ(mapLoaded.width, 1856);
+  ASSERT_EQ(mapEmpty.width, 1856);
+  for (const auto &[x, y] : {std::pair{900, 400}, std::pair{1300, 600}}) {
+    EXPECT_FALSE(mapMade.differs(mapLoaded, x + 10, y + 10)) << x;
+    EXPECT_TRUE(mapMade.differs(mapEmpty, x + 10, y + 10)) << x;
+  }
+  auto blueAlong = [](const Frame &f) {
+    int blue = 0;
+    for (int i = 10; i < 90; ++i) {
+      const int x = 900 + 400 * i / 100, y = 400 + 200 * i / 100;
+      bool found = false;
+      for (int dy = -2; dy <= 2 && !found; ++dy) {
+        const unsigned char *p = &f.rgb[(size_t(y + dy) * f.width + x) * 3];
+        found = p[2] > p[0] + 60 && p[2] > p[1] + 60;
+      }
+      blue += found;
+    }
+    return blue;
+  };
+  EXPECT_GT(blueAlong(mapMade), 60);
+  EXPECT_GT(blueAlong(mapLoaded), 60);
+  EXPECT_EQ(blueAlong(mapEmpty), 0);
 }
 }  // namespace
