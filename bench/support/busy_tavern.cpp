@@ -171,9 +171,10 @@ Int TypeOf(const Memc<Int> &types, int room) {
   return hall || !others.count() ? Hall : others[(room / 3) % others.count()];
 }
 
-// The furniture of a room: what its type is for first (a hall's counter and barrel, a kitchen's
-// stove and chest, a storage room's chest and barrel), then tables with a chair each and whatever
-// else the catalogue sells, on a grid of the cells' middles and half cells.
+// The furniture of a room: what its type is for first (a hall's counter, barrel, shelf and
+// dishwasher, a kitchen's stove, chest, wood holder and shelf, a storage room's chest, barrel,
+// shelf and wood holder), then tables with a chair each (in a hall nothing else) and whatever
+// else the catalogue sells, on the middles of the cells.
 int Furnish(Int x0, Int z0, Int id, Int type, int room, int wanted) {
   static const Char *const hall[] = {u"counterBar1", u"barrel", u"shelf", u"dishwasher"},
                               *const kitchen[] = {u"stove1", u"chest", u"woodholder", u"shelf"},
@@ -194,7 +195,9 @@ int Furnish(Int x0, Int z0, Int id, Int type, int room, int wanted) {
   setMode(3);
   int bought = 0, next = 0;
   static int other = 0;
-  for (Int dz = 0; dz < RoomCellsZ && bought < wanted; ++dz)
+  // Every other row of cells stays an aisle, on the side the chairs face their tables from:
+  // packed wall to wall, nobody reached a counter, a store or a seat.
+  for (Int dz = 1; dz < RoomCellsZ && bought < wanted; dz += 2)
     for (Int dx = 0; dx < RoomCellsX && bought < wanted; ++dx) {
       const Vec at(Flt(x0 + 2 * dx), 0, Flt(z0 + 2 * dz) + 0.3f);
       if (ByDoor(id, CellKey(x0 + 2 * dx, 0, z0 + 2 * dz))) continue;
@@ -203,7 +206,7 @@ int Furnish(Int x0, Int z0, Int id, Int type, int room, int wanted) {
         ++next;
         continue;
       }
-      if ((dx + dz + room) % 2 == 0 && table && chair) {
+      if ((type == Hall || (dx + dz + room) % 2 == 0) && table && chair) {
         if (BuyAt(*table, at)) {
           ++bought;
           if (BuyAt(*chair, at + Vec(0, 0, -0.8f))) ++bought;
