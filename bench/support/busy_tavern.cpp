@@ -6,14 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <thread>
+#include <utility>
 
 #include "engine/app/application.h"
+#include "engine/core/text.h"
 #include "engine/math/random.h"
 #include "engine/platform/os/system_linux.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/ai.h"
+#include "game/ai/task.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/job_market.h"
@@ -30,7 +34,9 @@
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"
+#include "game/tavern/recipe.h"
 #include "game/tavern/room_types.h"
+#include "game/tavern/item.h"
 #include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 #include "support/held_furniture.h"
@@ -41,7 +47,7 @@ using namespace Ko;
 namespace BusyTavern {
 namespace {
 constexpr int RoomCellsX = 5, RoomCellsZ = 4;  // cells of 2 x 2 units
-constexpr int FurnitureWanted = 500, WorkersWanted = 30, GuestsWanted = 200;
+constexpr int FurnitureWanted = 500, WorkersWanted = 30, GuestsWanted = 100;
 constexpr Int FurnitureCosts = 3;  // the statistics' category of the decorate mode's purchases
 
 std::string U8(const String &s) { return Platform::ToUtf8(s()); }
@@ -154,30 +160,53 @@ bool ByDoor(Int id, const CellKey &cell) {
   return false;
 }
 
-// The furniture of a room: stores, a counter and a stove first, then tables with a chair each and
-// whatever else the catalogue sells, on a grid of the cells' middles and half cells.
-int Furnish(Int x0, Int z0, Int id, int room, int wanted) {
-  static const Char *const firsts[] = {u"chest", u"barrel", u"counterBar1", u"stove1"};
+// Two rooms in three are halls where the guests eat and drink; the others are of every other
+// type in turn.
+constexpr Int Hall = 1;
+Int TypeOf(const Memc<Int> &types, int room) {
+  Memc<Int> others;
+  for (Int i = 0; i < types.count(); ++i)
+    if (types[i] != Hall) others.add(types[i]);
+  const bool hall = room % 3 != 2 && others.count() < types.count();
+  return hall || !others.count() ? Hall : others[(room / 3) % others.count()];
+}
+
+// The furniture of a room: what its type is for first (a hall's counter, barrel, shelf and
+// dishwasher, a kitchen's stove, chest, wood holder and shelf, a storage room's chest, barrel,
+// shelf and wood holder), then tables with a chair each (in a hall nothing else) and whatever
+// else the catalogue sells, on the middles of the cells.
+int Furnish(Int x0, Int z0, Int id, Int type, int room, int wanted) {
+  static const Char *const hall[] = {u"counterBar1", u"barrel", u"shelf", u"dishwasher"},
+                              *const kitchen[] = {u"stove1", u"chest", u"woodholder", u"shelf"},
+                              *const storage[] = {u"chest", u"barrel", u"shelf", u"woodholder"};
+  const Char *const *firsts = type == Hall ? hall : type == 2 ? kitchen : type == 3 ? storage : nullptr;
+  // Whatever burns fuel stands where it is wanted, not in every room at random.
+  static const Char *const burning[] = {u"fireplaces", u"larders",  u"fuelCandles", u"fuelFat", u"fuelWood",  u"ovens",
+                                        u"cauldrons",  u"stoves",   u"Grill",       u"brewery", u"smokehouses"};
   Memc<const ObjectBase *> others;
   for (Int i = 0; i < scenario.furniture.count(); ++i) {
     const ObjectBase &e = scenario.furniture[i];
     if (e.locked || !e.objectId.valid() || e.hasGroup(String(u"plot"))) continue;
-    others.add(&e);
+    bool burns = false;
+    for (const Char *g : burning) burns |= bool(e.hasGroup(String(g)));
+    if (!burns) others.add(&e);
   }
   const ObjectBase *table = Entry(u"table"), *chair = Entry(u"nChair1");
   setMode(3);
   int bought = 0, next = 0;
   static int other = 0;
-  for (Int dz = 0; dz < RoomCellsZ && bought < wanted; ++dz)
+  // Every other row of cells stays an aisle, on the side the chairs face their tables from:
+  // packed wall to wall, nobody reached a counter, a store or a seat.
+  for (Int dz = 1; dz < RoomCellsZ && bought < wanted; dz += 2)
     for (Int dx = 0; dx < RoomCellsX && bought < wanted; ++dx) {
       const Vec at(Flt(x0 + 2 * dx), 0, Flt(z0 + 2 * dz) + 0.3f);
       if (ByDoor(id, CellKey(x0 + 2 * dx, 0, z0 + 2 * dz))) continue;
-      if (next < 4) {
-        if (const ObjectBase *e = Entry(firsts[(next + room) % 4]); e && BuyAt(*e, at)) ++bought;
+      if (firsts && next < 4) {
+        if (const ObjectBase *e = Entry(firsts[next]); e && BuyAt(*e, at)) ++bought;
         ++next;
         continue;
       }
-      if ((dx + dz + room) % 2 == 0 && table && chair) {
+      if ((type == Hall || (dx + dz + room) % 2 == 0) && table && chair) {
         if (BuyAt(*table, at)) {
           ++bought;
           if (BuyAt(*chair, at + Vec(0, 0, -0.8f))) ++bought;
@@ -196,6 +225,11 @@ int Furnish(Int x0, Int z0, Int id, int room, int wanted) {
   return bought;
 }
 
+void SetDuty(Worker &w, const Char *duty, Int level) {
+  for (Int i = 0; i < w.duties.count(); ++i)
+    if (Equal(w.duties[i].name, duty, true)) w.duties[i].slots[0] = level;
+}
+
 int StoredUnits() {
   int units = 0;
   for (Int i = 0; i < GameObjects.count(); ++i) {
@@ -204,6 +238,23 @@ int StoredUnits() {
     for (Int s = 0; s < o.storages.count(); ++s) units += int(o.storages[s].totalCount());
   }
   return units;
+}
+// Units of the resource in the stores.
+int Stored(const String &key) {
+  int units = 0;
+  for (Int i = 0; i < GameObjects.count(); ++i)
+    for (Int p = 0; p < GameObjects[i].storages.count(); ++p)
+      for (Int k = 0; k < GameObjects[i].storages[p].items.count(); ++k) {
+        Item &item = GameObjects[i].storages[p].items[k];
+        if (item.isResource(key)) units += int(item.value);
+      }
+  return units;
+}
+
+bool Stocked(const Recipe &recipe) {
+  for (const String &ingredient : recipe.ingredients)
+    if (!Stored(ingredient)) return false;
+  return Stored(String(recipe.kind == 2 ? u"mugs" : u"plates")) > 0;
 }
 }  // namespace
 
@@ -218,6 +269,9 @@ std::string Scene::text() const {
   for (const auto &[key, n] : guestActions) t += " " + key + " " + std::to_string(n);
   t += "; worker states:";
   for (const auto &[key, n] : workerStates) t += " " + key + " " + std::to_string(n);
+  t += "; worker actions:";
+  for (const auto &[key, n] : workerActions) t += " " + key + " " + std::to_string(n);
+  t += "; menu positions " + std::to_string(menu);
   return t;
 }
 
@@ -263,7 +317,12 @@ Scene Count() {
   for (Int i = 0; i < Workers.count(); ++i) {
     ++professions[U8(Workers[i].professionKey)];
     ++s.workerStates[U8(Workers[i].ai.state.currentKey)];
+    const AI &ai = Workers[i].ai;
+    const Action *top = ai.actions.count() ? &ai.actions[ai.actions.count() - 1] : nullptr;
+    ++s.workerActions[U8(Workers[i].professionKey) + ":" +
+                      (top && top->prototype ? U8(top->prototype->key) : std::string("-"))];
   }
+  s.menu = int(tavernState.menuPositions.count());
   s.professions = int(professions.size());
   s.guests = int(Guests.count());
   for (Int i = 0; i < Guests.count(); ++i) {
@@ -319,25 +378,62 @@ bool Build(Scene &scene, std::string &why) {
     for (Int x = (Int(t.minX) + 4) & ~1; x < Int(t.maxX) - 2 * RoomCellsX && furniture < FurnitureWanted; x += 2) {
       if (!FreeBlock(x, z)) continue;
       const Int id = nextId++;
-      if (!BuildRoom(x, z, types[room % types.count()], id, why)) return fail(why);
+      const Int type = TypeOf(types, room);
+      if (!BuildRoom(x, z, type, id, why)) return fail(why);
       if (!session->frames(2)) return fail("the game quit");
-      furniture += Furnish(x, z, id, room, FurnitureWanted - furniture);
+      furniture += Furnish(x, z, id, type, room, FurnitureWanted - furniture);
       if (!session->frames(2)) return fail("the game quit");
       ++room;
     }
   if (!room) return fail("no free block of land for a room");
 
-  // Workers of every profession the job market offers, in turn, hired with the hire button's
-  // function.
+  // Workers hired with the hire button's function, as a player staffs a busy house: innkeepers
+  // for the counters, waiters, cooks for the stoves, laborers to carry and wash.
+  // The innkeeper is the one profession the market does not offer, and the counter's keeper.
   Memc<String> professions;
   for (Int i = 0; i < scenario.professions.count(); ++i)
-    if (!scenario.professions[i].locked) professions.add(scenario.professions.key(i));
+    if (!scenario.professions[i].locked || TextStartsWith(scenario.professions.key(i), u"innkeeper", false))
+      professions.add(scenario.professions.key(i));
   if (!professions.count()) return fail("no profession to hire");
-  for (int i = 0; Workers.count() < WorkersWanted && i < 3 * WorkersWanted; ++i) {
-    WannabeWorker &applicant = jobApplicants.New();
-    applicant.generate(professions[i % professions.count()], 1);
-    if (!hireApplicant(&applicant)) jobApplicants.removeElement(&applicant);
+  static const std::pair<const Char *, int> staff[] = {
+      {u"innkeeper", 4}, {u"waiter", 10}, {u"cook", 7}, {u"laborer", 9}};
+  for (const auto &[kind, wanted] : staff) {
+    const String *profession = nullptr;
+    for (Int i = 0; i < professions.count() && !profession; ++i)
+      if (TextStartsWith(professions[i], kind, false)) profession = &professions[i];
+    if (!profession) {
+      std::string known;
+      for (Int i = 0; i < professions.count(); ++i) known += " " + U8(professions[i]);
+      return fail("no profession " + U8(String(kind)) + " to hire among" + known);
+    }
+    for (int hired = 0, tries = 0; hired < wanted && tries < 3 * wanted; ++tries) {
+      WannabeWorker &applicant = jobApplicants.New();
+      applicant.generate(*profession, 1);
+      if (hireApplicant(&applicant)) ++hired;
+      else jobApplicants.removeElement(&applicant);
+    }
   }
+  // The duties set as the worker card's boxes set them (0 off to 3 first): the waiters take
+  // orders and serve first and most leave the sweeping to three of them; the counter and the
+  // stoves come first for the innkeepers and cooks, carrying and washing for the laborers.
+  for (Int i = 0, waiters = 0; i < Workers.count(); ++i) {
+    Worker &w = Workers[i];
+    const String &p = w.professionKey;
+    if (TextStartsWith(p, u"waiter", false)) {
+      SetDuty(w, u"waitres", 3);
+      SetDuty(w, u"cleaning", waiters++ < 3 ? 1 : 0);
+    } else if (TextStartsWith(p, u"innkeeper", false)) {
+      SetDuty(w, u"innkeep", 3);
+      SetDuty(w, u"cleaning", 0);
+    } else if (TextStartsWith(p, u"cook", false)) {
+      SetDuty(w, u"cooking", 3);
+      SetDuty(w, u"innkeep", 3);
+    } else if (TextStartsWith(p, u"laborer", false)) {
+      SetDuty(w, u"carring", 3);
+      SetDuty(w, u"kitchen", 3);
+    }
+  }
+  if (Workers.count() < WorkersWanted) return fail("only " + std::to_string(Workers.count()) + " workers hired");
 
   // Goods of every resource into the stores, as many as they take.
   for (int round = 0; round < 4; ++round)
@@ -346,30 +442,127 @@ bool Build(Scene &scene, std::string &why) {
       if (findStorageToPut(key, 5, Vec(0, 0, 0))) storeResource(key, 5);
     }
 
-  // The guests come through the entrances with the clock running; the house fills and they go
-  // through their visits for half a game hour at double speed, topped up as some leave.
-  if (!Steps("script GameSpeed(2)\nframes 1\n", why)) return fail(why);
-  const Dbl until = gameClock.totalHours + 0.5;
-  for (int frame = 0; gameClock.totalHours < until && frame < 20000; ++frame) {
-    TopUpGuests(GuestsWanted);
-    if (!Frame(false)) return fail("the game quit");
+  // The menu as the service menu's chooser fills it, through the script function that does the
+  // same: the known drinks and dishes whose goods stand in the stores, mugs and plates among them.
+  int drinks = 0, dishes = 0;
+  for (Int i = 0; i < tavernState.knownRecipes.known.count() && (drinks < 3 || dishes < 2); ++i) {
+    const Recipe *recipe = scenario.recipes.find(tavernState.knownRecipes.known[i]);
+    if (!recipe || !Stocked(*recipe)) continue;
+    int &count = recipe->kind == 2 ? drinks : dishes;
+    if ((recipe->kind != 1 && recipe->kind != 2) || count >= (recipe->kind == 2 ? 3 : 2)) continue;
+    if (!Steps("script AddToMenu(\"" + U8(recipe->key) + "\")\nframes 1\n", why)) return fail(why);
+    ++count;
   }
-  TopUpGuests(GuestsWanted);
-  if (!Steps("script GameSpeed(1)\nframes 2\n", why)) return fail(why);
+  if (!drinks || !dishes)
+    return fail("the menu took " + std::to_string(drinks) + " drinks and " + std::to_string(dishes) + " dishes");
+
+  if (!Settle(GuestsWanted, why)) return fail(why);
   made = Count();
   scene = made;
   return true;
 }
 
-bool Frame(bool paced) {
+bool Settle(int guests, std::string &why) {
+  // The guests come through the entrances with the clock running; the house fills and they go
+  // through their visits for half a game hour at double speed, topped up as some leave.
+  if (!Steps("script GameSpeed(2)\nframes 1\n", why)) return false;
+  const Dbl until = gameClock.totalHours + 0.5;
+  for (int frame = 0; gameClock.totalHours < until && frame < 20000; ++frame) {
+    TopUpGuests(guests);
+    if (!Frame(false)) {
+      why = "the game quit";
+      return false;
+    }
+  }
+  TopUpGuests(guests);
+  return Steps("script GameSpeed(1)\nframes 2\n", why);
+}
+
+bool Frame(bool paced, double *turnSeconds) {
   using Clock = std::chrono::steady_clock;
   static Clock::time_point last = Clock::now();
   MainApp.minimizedFlag = true;
+  const Clock::time_point start = Clock::now();
   const bool on = game && game->frame();
+  if (turnSeconds) *turnSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   MainApp.minimizedFlag = false;
   if (paced) std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
   last = Clock::now();
   return on;
+}
+
+namespace {
+using Key = std::pair<ULong, ULong>;
+Key KeyOf(const UID &id) { return {id.l[0], id.l[1]}; }
+
+struct Watched {
+  std::set<Key> before;  // orders standing when the span started
+  std::set<Key> closedBefore;  // of those, the ones already closed
+  std::set<Key> taken, completed, failed, seated, served;
+  long idle = 0;
+  int frames = 0;
+  double fromHour = 0;
+} watched;
+
+// Standing about with nothing to do; the counter is an innkeeper's duty, not a waiter's or a
+// cook's.
+bool Idle(Worker &w) {
+  const Action *top = w.ai.topAction();
+  if (!top || !top->prototype) return true;
+  const String &key = top->prototype->key;
+  for (const Char *k : {u"doNothing", u"randomMove", u"wanderAimlessly", u"lean", u"lookThroughWindow"})
+    if (Equal(key, k, true)) return true;
+  return (Equal(key, u"counterStand", true) || Equal(key, u"counter", true)) &&
+         !TextStartsWith(w.professionKey, u"innkeeper", false);
+}
+}  // namespace
+
+std::string Service::text() const {
+  char line[400];
+  std::snprintf(line, sizeof line,
+                "over %d frames (%.2f game hours): orders taken %d, completed %d, failed %d; guests seated %d, served %d (%.0f %%), "
+                "waiting at the end %d; idle workers %.1f a frame",
+                frames, gameHours, ordersTaken, ordersCompleted, ordersFailed, guestsSeated, guestsServed,
+                guestsSeated ? 100.0 * guestsServed / guestsSeated : 0.0, waiting, idleWorkers);
+  return line;
+}
+
+void StartService() {
+  watched = Watched();
+  watched.fromHour = double(gameClock.totalHours);
+  for (Int i = 0; i < orderList.count(); ++i) {
+    watched.before.insert(KeyOf(orderList[i].id));
+    if (orderList[i].status >= 4) watched.closedBefore.insert(KeyOf(orderList[i].id));
+  }
+}
+
+void WatchService() {
+  ++watched.frames;
+  for (Int i = 0; i < orderList.count(); ++i) {
+    const Order &o = orderList[i];
+    const Key key = KeyOf(o.id);
+    if (!watched.before.count(key)) watched.taken.insert(key);
+    if (o.status < 4 || watched.closedBefore.count(key)) continue;
+    if (o.status == 4 && watched.completed.insert(key).second) watched.served.insert(KeyOf(o.guest.storedId()));
+    if (o.status == 5) watched.failed.insert(key);
+  }
+  for (Int i = 0; i < Guests.count(); ++i)
+    if (Guests[i].occupiesSlotOf(String(u"seats"))) watched.seated.insert(KeyOf(Guests[i].id()));
+  for (Int i = 0; i < Workers.count(); ++i) watched.idle += Idle(Workers[i]);
+}
+
+Service ServiceSoFar() {
+  Service s;
+  s.frames = watched.frames;
+  s.gameHours = double(gameClock.totalHours) - watched.fromHour;
+  s.ordersTaken = int(watched.taken.size());
+  s.ordersCompleted = int(watched.completed.size());
+  s.ordersFailed = int(watched.failed.size());
+  s.guestsSeated = int(watched.seated.size());
+  for (const Key &k : watched.seated) s.guestsServed += int(watched.served.count(k));
+  for (Int i = 0; i < Guests.count(); ++i) s.waiting += Equal(Guests[i].ai.state.currentKey, u"waitingGuest", true);
+  s.idleWorkers = watched.frames ? double(watched.idle) / watched.frames : 0;
+  return s;
 }
 
 long ResidentBytes() {

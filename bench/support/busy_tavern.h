@@ -20,6 +20,8 @@ struct Scene {
   int guests = 0;
   std::map<std::string, int> guestStates, workerStates;  // by the AI's state key
   std::map<std::string, int> guestActions;  // by the key of the action on top, "-" for none
+  std::map<std::string, int> workerActions;  // by profession and the key of the action on top
+  int menu = 0;  // positions on the menu
   int goods = 0;  // units in the stores
   double gameHour = 0;  // the clock's total hours when the scene stood
   std::string text() const;
@@ -32,14 +34,36 @@ void End();
 // The scene, built on the first call in the running game; false, with the reason, when a step
 // did not take.
 bool Build(Scene &scene, std::string &why);
+// The crowd brought to `guests` and through half a game hour of visits at double speed, topped
+// up as some leave, the clock then back at normal speed; false, with the reason, when the game
+// quit or a step did not take.
+bool Settle(int guests, std::string &why);
 // Guests brought in through the entrances until `count` are in (as far as the spawn allows).
 void TopUpGuests(int count);
 // One turn of the main loop that draws nothing, as when the window is minimised: the frame's
 // update alone. Paced, the turn then waits out the rest of a 60 Hz frame, as a synchronised
-// display would make it. False once the program quits.
-bool Frame(bool paced);
+// display would make it. False once the program quits. The turn's own wall time, the wait left
+// out, into `turnSeconds` when given.
+bool Frame(bool paced, double *turnSeconds = nullptr);
 // The counts of what stands now.
 Scene Count();
+
+// What the service did over a span of frames, watched between the measured ones.
+struct Service {
+  int frames = 0;
+  double gameHours = 0;  // the clock's hours over the span
+  int ordersTaken = 0, ordersCompleted = 0, ordersFailed = 0;
+  int guestsSeated = 0;  // guests seen on a seat
+  int guestsServed = 0;  // of those, the ones with an order completed in the span
+  int waiting = 0;       // guests in the "waiting" state at the end
+  double idleWorkers = 0;  // workers with nothing to do, a frame on average
+  std::string text() const;
+};
+// Forgets what was watched; the span starts with the next watched frame.
+void StartService();
+// Once a frame, outside the measured time.
+void WatchService();
+Service ServiceSoFar();
 
 // The resident memory of the process in bytes, from /proc/self/statm; 0 when unreadable.
 long ResidentBytes();

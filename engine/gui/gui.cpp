@@ -15,6 +15,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/controls/msg_box.h"
+#include "engine/gui/controls/window_io.h"
 #include "engine/gui/gui_skin.h"
 #include "engine/gui/text_style.h"
 
@@ -219,6 +220,9 @@ void GuiManager::draw() {
 void GuiManager::del() {
   SyncLocker locker(lock);
   MsgBoxDelAll();
+  // The file dialogs' folders are kept for the run only, and go with it.
+  FileDialog::Favorites().freeAll();
+  FileDialog::Recent().freeAll();
   desktops.freeAll();
   desktop = nullptr;
   plain_.freeAll();

@@ -1,5 +1,6 @@
 #include "engine/physics/physics.h"
 
+#include <chrono>
 #include <cmath>
 #include <new>
 
@@ -15,6 +16,21 @@
 #include "engine/physics/phys_body.h"
 
 namespace Ko {
+
+namespace {
+// Adds the wall time of its scope to the total: what the calling thread spent in the frame cycle.
+class CallTimer {
+ public:
+  explicit CallTimer(Dbl &total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+  ~CallTimer() { total_ += std::chrono::duration<Dbl>(std::chrono::steady_clock::now() - start_).count(); }
+  CallTimer(const CallTimer &) = delete;
+  CallTimer &operator=(const CallTimer &) = delete;
+
+ private:
+  Dbl &total_;
+  std::chrono::steady_clock::time_point start_;
+};
+}  // namespace
 using namespace Platform;
 
 namespace {
@@ -358,6 +374,7 @@ class Physics &Physics::precision(Int steps_per_second) {
 
 void Physics::startSimulation(Flt frame_seconds) {
   if (simulating || !created()) return;
+  CallTimer timer(cycleSeconds);
   simulating = true;
   stepping = false;
   frameTime = 0;
@@ -393,6 +410,7 @@ void Physics::startSimulation(Flt frame_seconds) {
 void Physics::step() {
   // Another thread may start or finish a frame meanwhile; the count is read again under the lock.
   if (!started_ || pendingSteps.load(std::memory_order_relaxed) <= 0) return;
+  CallTimer timer(cycleSeconds);
   lock.enterWrite();
   if (pendingSteps > 0 && Physx.scene && Physx.scene->checkResults(false)) {
     Physx.scene->fetchResults(true);
@@ -427,6 +445,7 @@ void Physics::finishFrame() {
 
 void Physics::stopSimulation() {
   if (!simulating) return;
+  CallTimer timer(cycleSeconds);
   if (stepping) {
     lock.enterWrite();
     finishFrame();

@@ -195,6 +195,9 @@ class Physics {
   // instead of beside the frame's own work: what the game writes and reads between them then
   // meets the same step whatever the machine's speed. The test driver asks for it.
   Bool wholeFrames = false;
+  // Wall seconds the thread that drives the frame has spent in start, step and stop, waits for
+  // the worker included, since physics was made: what the frame pays for its physics.
+  Dbl cycleSeconds = 0;
 
   // Builds the kit objects and the defaults; a failure ends the program. The folder and the
   // flag are accepted and not used. Nothing happens when physics exists.

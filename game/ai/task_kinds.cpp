@@ -38,8 +38,8 @@ Flt DistanceTo(const Worker &worker, const TulObject &to) { return Dist(WorkerPo
 Flt Urgency(const Task &task) { return task.urgent ? 50.0f : 0.0f; }
 GameObject *ObjectOf(const Task &task) { return task.object.get(); }
 Character *CharacterOf(const Task &task) { return task.character.get(); }
-Flt VarFloat(GameObject &object, const Char *name) { return object.var(String(name)).asFloat(); }
-Bool VarBool(GameObject &object, const Char *name) { return object.var(String(name)).asBool(); }
+Flt VarFloat(GameObject &object, const Char *name) { return object.var(name).asFloat(); }
+Bool VarBool(GameObject &object, const Char *name) { return object.var(name).asBool(); }
 Bool Stored(const Char *resource, Int limit) { return isInLowerPriorityStorage(String(resource), limit); }
 Bool Stored(const String &resource, Int limit) { return isInLowerPriorityStorage(resource, limit); }
 Bool Usable(GameObject &object) { return object.canBeUsedBy(nullptr); }

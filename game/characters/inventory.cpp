@@ -7,6 +7,11 @@
 #include "game/ai/record_io.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_log.h"
+#include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
+#include "game/tavern/prepared_dishes.h"
+#include "game/tavern/resources_pack.h"
+#include "game/tavern/storage.h"
 
 using namespace Ko;
 using namespace AIRecord;
@@ -191,9 +196,46 @@ String heldToolKey(const Character &character) {
   return item && item->kind == ITEM_TOOL ? item->key : String();
 }
 
+void putBackGoods(Character &character, const String &resource, Int amount, Int quality) {
+  const Vec at = character.pos();
+  if (GameObject *store = findStorageToPut(resource, amount, at))
+    if (Storage *stock = store->storages.find(STORAGE_STOCK)) {
+      Item goods;
+      if (goods.setResource(resource, amount, quality)) {
+        if (Item *put = stock->putItem(goods)) put->holder.set(store);
+        store->updateLook();
+        return;
+      }
+    }
+  dropResourcePack(resource, amount, quality, at);
+}
+
+namespace {
+// What is put away is not lost. Goods go back to a store. A dish or drink that was not served
+// stands ready on the nearest counter for the next order of it; with no counter it is thrown away
+// but not its mug or plate, which goes back dirty. Else every failed order would cost a mug.
+void KeepGoods(Character &character, const Item &item) {
+  if (item.isDish()) {
+    if (GameObject *counter = findNearestUsableObject(character.pos(), String(u"counters"), false, nullptr, true, true, -1)) {
+      Item &ready = counter->storagePart(STORAGE_OUTPUT).items.New();
+      ready = item;
+      ready.holder.set(counter);
+      preparedDishes.add(ready);
+      return;
+    }
+    if (item.dirtyKind.is()) putBackGoods(character, item.dirtyKind, 1, 2);
+  } else if (item.kind == ITEM_RESOURCE && item.contents.count() && item.value > 0) {
+    putBackGoods(character, item.contents[0].key, item.value, item.contents[0].quality);
+  }
+}
+}  // namespace
+
 void putAwayHeld(Character &character) {
   if (Item *item = character.carried.get())
-    if (character.inventory.validIndex(item) >= 0) character.inventory.removeElement(item, true);
+    if (character.inventory.validIndex(item) >= 0) {
+      KeepGoods(character, *item);
+      character.inventory.removeElement(item, true);
+    }
   character.carried.clear();
   character.rightHand.model.clear();
   character.leftHand.model.clear();

@@ -1,5 +1,7 @@
 #include "game/editor/editor_frame.h"
 
+#include <new>
+
 #include "content/asset_ids.h"
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/window_io.h"
@@ -66,6 +68,14 @@ void showEditorFrame() {
 }
 
 WindowIO &editorFileDialog(Int index) { return fileDialogs[index]; }
+
+void releaseEditorFileDialogs() {
+  for (Int i = 0; i < EditorFileDialogCount; ++i) {
+    fileDialogs[i].~WindowIO();
+    new (&fileDialogs[i]) WindowIO();
+    fileDialogMade[i] = false;
+  }
+}
 
 void showEditorFileDialog(Int index, Bool save) {
   if (index < 0 || index >= EditorFileDialogCount) return;

@@ -28,6 +28,8 @@ void showEditorFrame();
 void showEditorFileDialog(Ko::Int index, Ko::Bool save);
 // The dialog of that index as it stands (made or not); index within the editor's dialogs.
 Ko::WindowIO &editorFileDialog(Ko::Int index);
+// The file dialogs built again empty, made anew when next shown: at the shut-down.
+void releaseEditorFileDialogs();
 // The index of the scenario files' dialog.
 inline constexpr Ko::Int ScenarioFileDialog = 4;
 

@@ -1,5 +1,7 @@
 #include "game/editor/editor_windows.h"
 
+#include <new>
+
 #include "engine/core/string.h"
 #include "game/editor/editor_calendar.h"
 #include "game/editor/editor_challenges.h"
@@ -8,6 +10,7 @@
 #include "game/editor/editor_data.h"
 #include "game/editor/economy_editors.h"
 #include "game/editor/editor_events.h"
+#include "game/editor/editor_frame.h"
 #include "game/editor/editor_map.h"
 #include "game/editor/editor_map_items.h"
 #include "game/editor/editor_quests.h"
@@ -16,6 +19,7 @@
 #include "game/editor/editor_scripts.h"
 #include "game/editor/editor_support.h"
 #include "game/editor/editor_world.h"
+#include "game/editor/event_file.h"
 #include "game/editor/image_picker.h"
 #include "game/editor/people_editors.h"
 #include "game/gui/game_gui.h"
@@ -153,7 +157,28 @@ void forgetEditorRecords() {
   guiEditorUpgrades.selected = nullptr;
 }
 
-void releaseEditorImages() {
-  // The window still points at the emptied image, which draws nothing.
-  guiEditorResources.chartTexture.del();
+namespace {
+// The object built again in place: its controls, rows and copies freed, as before the editor ran.
+template <class T> void Renew(T &o) {
+  o.~T();
+  new (&o) T();
+}
+}  // namespace
+
+void releaseEditorWindows() {
+  // Controls detach from their parents as they go, so the order does not matter.
+  Renew(guiEditorMap), Renew(guiEditorConversation), Renew(guiEditorWorld), Renew(guiEditorScenario);
+  Renew(guiEditorMapLocation), Renew(guiEditorMapMarker), Renew(guiEditorMapPath), Renew(guiEditorMapZone);
+  Renew(guiEditorMapResidents), Renew(guiEditorData), Renew(guiEditorCalendar), Renew(guiEditorRecipes);
+  Renew(guiEditorResources), Renew(guiEditorScriptsText), Renew(guiEditorSocialGroups), Renew(guiEditorResidents);
+  Renew(guiEditorGossips), Renew(guiEditorCustomWorkers), Renew(guiEditorTranslation), Renew(guiEditorObjects);
+  Renew(guiEditorEvents), Renew(guiEditorEventsLoad), Renew(guiEditorEventsSave), Renew(guiEditorProfession);
+  Renew(guiEditorChallange), Renew(guiEditorTalks), Renew(guiEditorUpgrades), Renew(guiEditorQuests);
+  Renew(imagePicker), Renew(editorModeBar), Renew(groundMarker), Renew(eventFileContents);
+  // The start-up's hook outlives the menu's controls.
+  const auto runAction = editorContextMenu.runAction;
+  Renew(editorContextMenu);
+  editorContextMenu.runAction = runAction;
+  answerClipboard.freeAll();
+  releaseEditorFileDialogs();
 }

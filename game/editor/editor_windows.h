@@ -35,5 +35,6 @@ void updateEditorWindows();
 // Every window's working copy dropped: a copy left from the scenario before a load would be
 // written over the loaded record of its key at the window's next apply.
 void forgetEditorRecords();
-// Lets go of what the windows hold on the display's device, while the device is still up.
-void releaseEditorImages();
+// Every editor window, its controls, rows, working copies and images, built again empty: at the
+// shut-down, while the display's device is still up and before the count of held blocks.
+void releaseEditorWindows();

@@ -110,6 +110,27 @@ Int Units(Item &item) {
   return n;
 }
 
+// Where the mugs are: each holder's clean and dirty ones (a poured drink's mug counts as dirty).
+std::string MugPlaces() {
+  std::string r;
+  const auto Line = [&](const std::string &who, Int p, auto &items) {
+    Int clean = 0, dirty = 0;
+    for (Int s = 0; s < items.count(); ++s) {
+      Item &item = items[s];
+      if (item.isResource(String(u"mugs"))) clean += item.value;
+      if (item.isResource(String(u"dirtyMugs"))) dirty += item.value;
+      if (Equal(item.dirtyKind, u"dirtyMugs")) ++dirty;
+    }
+    if (clean || dirty)
+      r += "tally mugsat " + who + " " + std::to_string(p) + " " + std::to_string(clean) + " " + std::to_string(dirty) + "\n";
+  };
+  for (Int i = 0; i < GameObjects.count(); ++i)
+    for (Int p = 0; p < GameObjects[i].storages.count(); ++p)
+      Line(Platform::ToUtf8(GameObjects[i].key()), GameObjects[i].storages.key(p), GameObjects[i].storages[p].items);
+  EveryCharacter([&](Character &c, const char *kind) { Line(std::string(kind) + ":" + Platform::ToUtf8(c.name()()), -1, c.inventory); });
+  return r;
+}
+
 // Every mug there is, clean or dirty, full or empty.
 Int Mugs() {
   Int n = 0;
@@ -156,6 +177,7 @@ std::string lines() {
       drinks += Max(0, statistics.recipeTotal(tavernState.menuPositions[m].key, -1));
   r += "tally drinks " + std::to_string(drinks) + "\n";
   r += "tally mugs " + std::to_string(Mugs()) + "\n";
+  r += MugPlaces();
   // The running total the gold took in, which the save does not keep: the book must hold as much.
   r += "tally income " + std::to_string(tavernState.totalIncome) + "\n";
   char still[64];

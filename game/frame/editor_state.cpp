@@ -26,6 +26,8 @@ void EditorState::del() {
   conversation = nullptr;
   lineKey.free();
   resourceKey.free();
+  // The editor's start sets them again; the start-up's hooks stay.
+  for (EditorFileDialog &d : fileDialogs) d.extension.free();
 }
 
 namespace {

@@ -447,8 +447,8 @@ void Shut() {
   Game::TheWorld.clear();
   // Its areas and objects go while the containers they live in still exist.
   Game::TheWorld.del();
-  // The windows let go of their controls and the images these hold.
-  releaseEditorImages();
+  // The editor's windows let go of their controls and the images these hold.
+  releaseEditorWindows();
   // The rings hold the menu they last showed and their images.
   InteractionRing::release();
   MapActionRing::release();

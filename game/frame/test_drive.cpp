@@ -278,8 +278,10 @@ bool RowPoint(const Step &s, Vec2 &point) {
   String name(Platform::FromUtf8(element.c_str()).c_str());
   GuiObj *o = window->find(name(), GO_LIST);
   if (!o)
-    // A list that the window's code makes has no name: the first one inside the named element.
-    for (Byte kind : {GO_WINDOW, GO_REGION})
+    // A list that the window's code makes has no name: the first one inside the named element,
+    // a region before a window of the name (the recipes' window "" holds its region "" after
+    // the ingredients' list).
+    for (Byte kind : {GO_REGION, GO_WINDOW})
       if (GuiObj *holder = window->find(name(), kind))
         if ((o = FirstList(*holder))) break;
   if (!o || !o->visibleOnScreen()) return false;

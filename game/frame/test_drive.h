@@ -36,8 +36,8 @@
 //                                                  is the window's unnamed one
 //   click row <Window> <list> <row> <limit>        the list shown with that visible row (from 0)
 //                                                  inside it, then clicked at the row's centre;
-//                                                  a window or region named instead stands for
-//                                                  the first list inside it
+//                                                  a region or window named instead (a region
+//                                                  first) stands for the first list inside it
 //   click ring <entry> <limit>                     the interaction ring (the map's on the world
 //                                                  map) open with that entry (from 0, in the
 //                                                  ring's order), then clicked on its icon

@@ -3,17 +3,19 @@
 // it shows, its five modes switched, and its log read.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <vector>
 
+#include "boot/editor_frames.h"
 #include "support/driven_game.h"
-#include "support/png_file.h"
 #include "support/temp_folder.h"
 #include "support/x_server.h"
 
 namespace {
+using EditorFrames::Change;
+using EditorFrames::Changed;
+using EditorFrames::Frame;
+using EditorFrames::ReadFrame;
 using Play::ReadFile;
 
 const char kSteps[] =
@@ -46,42 +48,6 @@ const char kSteps[] =
     "report editor.txt\n"
     "close\n";
 
-// A captured frame's pixels, RGB from the top row; empty when it does not read.
-struct Frame {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  bool differs(const Frame &o, int x, int y) const {
-    const size_t at = (size_t(y) * width + x) * 3;
-    for (int c = 0; c < 3; ++c)
-      if (std::abs(int(rgb[at + c]) - int(o.rgb[at + c])) > 8) return true;
-    return false;
-  }
-};
-
-Frame ReadFrame(const std::string &path) {
-  Frame f;
-  if (!Ko::Test::ReadPng(path, PNG_FORMAT_RGB, f.rgb, f.width, f.height)) return Frame();
-  return f;
-}
-
-// Where two frames differ inside the columns [x0, x1): the rows of the first and last pixel that
-// does, and how many do.
-struct Change {
-  int top = -1, bottom = -1;
-  long pixels = 0;
-};
-Change Changed(const Frame &a, const Frame &b, int x0, int x1) {
-  Change c;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (a.differs(b, x, y)) {
-        if (c.top < 0) c.top = y;
-        c.bottom = y;
-        ++c.pixels;
-      }
-  return c;
-}
-
 TEST(EditorDrive, TheWideEditorShowsItsHubWhereARowIsClickedAndItsModesLogNoFault) {
   Ko::Test::XServer x(1920, 1200);
   ASSERT_TRUE(x.started()) << x.why();
@@ -89,11 +55,11 @@ TEST(EditorDrive, TheWideEditorShowsItsHubWhereARowIsClickedAndItsModesLogNoFaul
   std::ofstream(folder.path("steps.txt")) << kSteps;
   const int status = Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK,
                                      "SDL_VIDEODRIVER=x11 DISPLAY=" + x.display());
-  // Every step ran, the row click too, which waits for the row inside the window. The exit status
-  // is not the check: the editor's shut-down still leaves memory blocks held, which the leak check
-  // reports with 255.
+  // Every step ran, the row click too, which waits for the row inside the window, and the
+  // editor's close ended the program cleanly: no block its windows held was left for the leak
+  // check (status 255) and no wait passed its limit (3).
   const std::string err = ReadFile(folder.path("err.txt"));
-  EXPECT_NE(status, 3) << err;
+  EXPECT_EQ(status, 0) << err;
   EXPECT_EQ(err.find("Test drive:"), std::string::npos) << err;
   EXPECT_NE(ReadFile(folder.path("editor.txt")).find("\nmode 18\n"), std::string::npos);
 
@@ -128,17 +94,48 @@ TEST(EditorDrive, TheWideEditorShowsItsHubWhereARowIsClickedAndItsModesLogNoFaul
   EXPECT_LT(longestEnd, 140);
   EXPECT_GT(Changed(hub, chosen, strip, hub.width).pixels, long(hub.width) * hub.height / 4);
 
+  // The recipes window's form, placed as its file gives it. Each field has its word in the column left of it: the white words
+  // there make ten bands of rows (Name to Effect), none of which the hub's frame has.
+  const EditorFrames::Place form(chosen, 2.4, 1.6);
+  auto px = [&](double x) { return form.x(x); };
+  auto py = [&](double y) { return form.y(y); };
+  auto white = [](const Frame &f, int x, int y, int floor) {
+    const unsigned char *p = &f.rgb[(size_t(y) * f.width + x) * 3];
+    return p[0] > floor && p[1] > floor && p[2] > floor;
+  };
+  auto bands = [&](const Frame &f) {
+    int n = 0;
+    bool was = false;
+    for (int y = py(-0.02); y < py(-1.45); ++y) {
+      bool on = false;
+      for (int x = px(0.65); x < px(0.87) && !on; ++x) on = white(f, x, y, 200);
+      n += on && !was;
+      was = on;
+    }
+    return n;
+  };
+  EXPECT_EQ(bands(chosen), 10);
+  EXPECT_EQ(bands(hub), 0);
+  // A button's word reads to its foot: in the ingredients' "Add" the lower half of the word's
+  // rows holds about as many white pixels as the upper half (a glyph shaded dark towards its
+  // bottom left some 1 in 6 there).
+  int wordTop = -1, wordBottom = -1;
+  for (int y = py(-1.12); y < py(-1.19); ++y)
+    for (int x = px(0.88); x < px(1.12); ++x)
+      if (white(chosen, x, y, 120)) {
+        if (wordTop < 0) wordTop = y;
+        wordBottom = y;
+      }
+  ASSERT_GT(wordBottom - wordTop, 8);
+  long upper = 0, lower = 0;
+  for (int y = wordTop; y <= wordBottom; ++y)
+    for (int x = px(0.88); x < px(1.12); ++x)
+      if (white(chosen, x, y, 200)) (2 * y <= wordTop + wordBottom ? upper : lower)++;
+  EXPECT_GT(upper, 40);
+  EXPECT_GT(lower * 3, upper * 2);
+
   // The log: no path build that failed for want of ground, no need the catalogue lacks, and
   // each message on a line of its own.
-  std::string log = ReadFile(folder.path("log.txt"));
-  if (log.rfind("\xEF\xBB\xBF", 0) == 0) log.erase(0, 3);
-  EXPECT_EQ(log.find("Unable to create paths"), std::string::npos) << log;
-  EXPECT_EQ(log.find("Incorrect need base"), std::string::npos) << log;
-  EXPECT_NE(log.find("Area Path Set\n"), std::string::npos) << log;
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), '\n');
-  for (const char *start : {"Area:", "Area Path", "Try Background", "In Backgroung Thread"})
-    for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1))
-      EXPECT_TRUE(at == 0 || log[at - 1] == '\n') << "glued at " << at << ":\n" << log;
+  EditorFrames::ExpectCleanLog(ReadFile(folder.path("log.txt")));
 }
 }  // namespace

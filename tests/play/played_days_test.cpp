@@ -41,28 +41,15 @@ struct Tavern {
 const Tavern Taverns[] = {
     {"SnapAsItComes", nullptr, false},
     {"SixteenSeatsTwoWaiters", "tavern_sixteen_seats.steps", false},
+    {"OneOfEachKind", "tavern_one_each.steps", false},
 };
-// Four seats and one laborer (in the first the guard carries too): the first day sells fewer
-// drinks than there are mugs (5 and 3 against 7), and its first orders fail "Resource not found:
-// mugs". A pack takes some 1.4 game hours from the road to its store and back, and the laborer's
-// first hours go to the dishwasher's water from the well behind the house: the fuel task of an
-// empty store (20 + 30 + 8 a priority step, less 2 a unit of way) outranks a pack the menu waits
-// for (45, and 2 an hour it waits), so the mugs reach their shelf at about 11. After that the
-// seated guests wait for hours: in the first, at 13:00 three of them sit waiting, each with his
-// drink need listed two to five times and "Served by" the waiter, who kept the counter or stood
-// idle from 12:00 to 12:50; by 15:00 five orders were taken. The four seats stay held, and most
-// who come later leave for want of a seat. Off until that is mended; run them by
-// --gtest_also_run_disabled_tests.
-// The played day's own tavern, now that the piece in hand stands where the cursor is on every
-// frame (and no longer where the last drawn frame left it): of the 19 orders whose goods were in
-// stock 12 are served, under the 70 %: 5 of the others fail "Resource not found: mugs" and 2
-// "Guest cannot be served", between served ones all day, with six mugs on the shelf at midnight;
-// the mugs come back washed too slowly for the bar. Off with the two below until that is mended.
+// Off until the mugs come back faster; run them by --gtest_also_run_disabled_tests. Both keep
+// their ten mugs all day but wash them too slowly for the bar. The first sells 10 drinks, no more
+// than its mugs: 28 of its 39 orders fail "Resource not found: mugs" (its lager in stock for 13 of
+// them, 10 served). The second serves 8 of the 12 whose lager was in stock (under 70 %), 5 failing
+// for want of a mug, and sells 8 drinks.
 const Tavern ShortOfMugs[] = {
     {"PlayedDay", nullptr, true},
-};
-const Tavern FourSeatTaverns[] = {
-    {"OneOfEachKind", "tavern_one_each.steps", false},
     {"KitchenApart", "tavern_kitchen_apart.steps", false},
 };
 void PrintTo(const Tavern &t, std::ostream *out) { *out << t.name; }
@@ -135,6 +122,5 @@ TEST_P(PlayedDays, TheTavernSellsToItsGuestsAllDay) {
 
 std::string NameOf(const ::testing::TestParamInfo<Tavern> &info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Taverns, PlayedDays, ::testing::ValuesIn(Taverns), NameOf);
-INSTANTIATE_TEST_SUITE_P(DISABLED_FourSeats, PlayedDays, ::testing::ValuesIn(FourSeatTaverns), NameOf);
 INSTANTIATE_TEST_SUITE_P(DISABLED_ShortOfMugs, PlayedDays, ::testing::ValuesIn(ShortOfMugs), NameOf);
 }  // namespace

@@ -42,7 +42,7 @@ std::string BuildStyle(StyleLook look, const UID &font) {
   StyleFixture s;
   s.spacingMode = 2;
   s.shadow = 160;
-  s.shade = 230;
+  s.shade = 90;
   s.color = Color(255, 255, 255, 255);
   s.selection = Color(51, 153, 255, 64);
   s.align = Vec2(0, 0);

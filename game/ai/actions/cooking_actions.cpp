@@ -66,7 +66,7 @@ Bool Fetch(Character &owner, const String &resource) {
 // already closed keeps its end.
 void DropOrder(Action &action, const String &reason) {
   if (Order *order = action.extra.order.get(); order && !order->closed) {
-    order->fail(reason);
+    ServiceWork::failTakenOrder(*order, reason);
     order->cook.clear();
   }
 }
@@ -201,7 +201,7 @@ class Cook : public ActionBase {
       }
       owner.carried.set(&dish);
     }
-    TakeVessel(owner, dish, recipe.kind == 1 ? u"plates" : recipe.kind == 2 ? u"mugs" : nullptr,
+    takeVessel(owner, dish, recipe.kind == 1 ? u"plates" : recipe.kind == 2 ? u"mugs" : nullptr,
                recipe.kind == 1 ? u"dirtyPlates" : u"dirtyMugs");
     reward(*this, owner);
     if (device) {
@@ -212,13 +212,6 @@ class Cook : public ActionBase {
       }
       UseFuel(*device, recipe.fuel);
       if (roll == 1) dish.dish.quality = 3;
-    }
-  }
-  static void TakeVessel(Character &owner, Item &dish, const Char *clean, const Char *dirty) {
-    if (!clean || Equal(dish.dirtyKind, dirty)) return;
-    if (Item *vessel = findResource(owner, String(clean))) {
-      dish.dirtyKind = dirty;
-      removeFromInventory(owner, *vessel);
     }
   }
 };

@@ -46,6 +46,19 @@ void removeFromInventory(Character &who, Item &item) {
   if (at >= 0) who.inventory.remove(at, true);
 }
 
+void takeVessel(Character &owner, Item &dish, const Char *clean, const Char *dirty) {
+  if (!clean || Equal(dish.dirtyKind, dirty)) return;
+  Item *vessel = findResource(owner, String(clean));
+  if (!vessel) return;
+  dish.dirtyKind = dirty;
+  // One of a stack: the rest stay clean in hand.
+  if (vessel->value > 1) {
+    vessel->value -= 1;
+  } else {
+    removeFromInventory(owner, *vessel);
+  }
+}
+
 GameObject *objectOf(const Action &action) { return dynamic_cast<GameObject *>(action.target.get()); }
 
 void setWait(const ActionBase &kind, Action &action, Character &owner, Flt seconds, Bool progress) {
@@ -296,16 +309,6 @@ String DishName(const Action &action) {
   return String();
 }
 
-// Clean plates or mugs the waiter carries go with the dish, which leaves them dirty.
-void TakeVessel(Character &owner, Item &dish) {
-  const Bool drink = dish.dish.isDrink != 0;
-  const Char *dirty = drink ? u"dirtyMugs" : u"dirtyPlates";
-  if (Equal(dish.dirtyKind, dirty)) return;
-  if (Item *clean = findResource(owner, String(drink ? u"mugs" : u"plates"))) {
-    dish.dirtyKind = dirty;
-    removeFromInventory(owner, *clean);
-  }
-}
 
 class TakeFood : public ActionBase {
  public:
@@ -350,7 +353,8 @@ class TakeFood : public ActionBase {
     }
     dish.dirtyKind = dirty;
     owner.carried.set(&dish);
-    TakeVessel(owner, dish);
+    const Bool drink = dish.dish.isDrink != 0;
+    takeVessel(owner, dish, drink ? u"mugs" : u"plates", drink ? u"dirtyMugs" : u"dirtyPlates");
     return true;
   }
 

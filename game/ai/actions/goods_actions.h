@@ -18,6 +18,9 @@ Item *findResource(Character &who, const Ko::String &resource);
 Item *findTool(Character &who, const Ko::String &tool);
 // The item leaves the inventory, and the hands when it was carried.
 void removeFromInventory(Character &who, Item &item);
+// The clean plate or mug the owner carries goes with the dish, which leaves it dirty; nothing for
+// a dish that needs none or already has one.
+void takeVessel(Character &owner, Item &dish, const Ko::Char *clean, const Ko::Char *dirty);
 // The target as a tavern object; null for none.
 GameObject *objectOf(const Action &action);
 // The action's wait from the seconds scaled for the owner; progress also sets the shown duration.

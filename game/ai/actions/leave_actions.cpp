@@ -10,6 +10,7 @@
 #include "game/ai/task_manager.h"
 #include "game/ai/virtual_target.h"
 #include "game/characters/guest.h"
+#include "game/characters/inventory.h"
 #include "game/characters/portal.h"
 #include "game/base/settings.h"
 #include "game/tavern/room.h"
@@ -88,8 +89,18 @@ void HeadFor(Action &action, Guest &guest, Portal &exit) {
   SwitchState(guest, u"leavingGuest");
 }
 
-// The window lets the guest go, then the visit is booked.
+// The window lets the guest go, then the visit is booked. A mug or plate he still has (his meal
+// cut short) stays in the tavern.
 void Depart(Guest &guest) {
+  for (Int i = guest.inventory.count() - 1; i >= 0; --i) {
+    Item &item = guest.inventory[i];
+    for (const Char *dishware : {u"dirtyMugs", u"dirtyPlates"})
+      if (item.isResource(String(dishware)) && item.value > 0) {
+        putBackGoods(guest, String(dishware), item.value, 2);
+        guest.inventory.remove(i, true);
+        break;
+      }
+  }
   if (visitHooks.forgetShownGuest) visitHooks.forgetShownGuest(guest);
   guest.endVisit();
 }

@@ -51,6 +51,27 @@ bool canBeServed(const Character &guest) {
   }
   return servable && guest.occupiesSlotOf(String());
 }
+
+void failTakenOrder(Order &order, const String &reason) {
+  if (order.closed) return;
+  order.fail(reason);
+  Guest *guest = asGuest(dynamic_cast<Character *>(order.guest.get()));
+  // Seated: waiting at the counter (for a room, a bath) is another wait.
+  if (!guest || guest->order.get() != &order || !inState(*guest, u"WaitingGuest") ||
+      !guest->occupiesSlotOf(String(u"seats")))
+    return;
+  guest->log(String(u"Order failed: ") + reason);
+  // The need rests for its cooling time and counts a failure: the guest turns to his other needs
+  // or goes, freeing his seat, rather than ordering the same in vain at once.
+  if (const Varible *wanted = guest->ai.variables.find(String(u"orderKey")))
+    if (const Int at = guest->findNeed(wanted->toText()); at >= 0) {
+      Need &need = guest->needs[at];
+      need.failures += 1;
+      need.cooling = 1;
+      need.coolingStart = Flt(gameClock.totalHours);
+    }
+  guest->ai.state.switchTo(guest->defaultState.is() ? guest->defaultState() : String(), false);
+}
 }  // namespace ServiceWork
 
 using namespace ServiceWork;
@@ -254,7 +275,7 @@ class CompleteOrder : public ActionBase {
     action.setTarget(task->character.get());
     Guest *guest = asGuest(task->character.get());
     if (!guest || !canBeServed(*guest)) {
-      order->fail(String(u"Guest cannot be served"));
+      failTakenOrder(*order, String(u"Guest cannot be served"));
       ReleaseHeld(owner);
       return false;
     }
@@ -268,7 +289,7 @@ class CompleteOrder : public ActionBase {
         fetch->extra.index = 1;
       }
       if (!fetch || !fetch->start(true)) {
-        order->fail(String(u"Food not found: ") + order->dishKey);
+        failTakenOrder(*order, String(u"Food not found: ") + order->dishKey);
         // The kind's fail follows from the start that asked for this begin.
         owner.log(String(u"Food not found: ") + action.extra.name);
         return false;
@@ -279,7 +300,7 @@ class CompleteOrder : public ActionBase {
     if (requireResource(action, String(u"plates"), 1, 5)) return true;
     soundBank.playVoice(u"VedadeL37", 45);
     Notify(u"suggestions.needPlates"_tk);
-    order->fail(String(u"Resource not found: plates"));
+    failTakenOrder(*order, String(u"Resource not found: plates"));
     owner.log(String(u"Resource not found: ") + action.extra.name);
     ReleaseHeld(owner);
     return false;
@@ -305,7 +326,7 @@ class CompleteOrder : public ActionBase {
     Item *dish = owner.carried.get();
     if (order && (!dish || !dish->isDishOf(order->dishKey))) dish = HeldDish(owner, order->dishKey);
     if (order && !dish) {
-      order->fail(String(u"Food not found: ") + order->dishKey);
+      failTakenOrder(*order, String(u"Food not found: ") + order->dishKey);
       owner.log(String(u"Food not found: ") + order->dishKey);
       return false;
     }

@@ -209,7 +209,7 @@ TEST_F(Hauling, AWaiterTakesTheClaimedDishAndItsPlatesGoWithIt) {
   Order &order = orderList.New();
   order.dishKey = u"stew";
   order.name = u"Stew";
-  worker_->inventory.New() = ResourceItem(u"plates", 1);
+  worker_->inventory.New() = ResourceItem(u"plates", 3);
 
   Action &take = worker_->ai.pushAction();
   take.setup(*findAction(String(u"takeFood")), *worker_);
@@ -222,7 +222,7 @@ TEST_F(Hauling, AWaiterTakesTheClaimedDishAndItsPlatesGoWithIt) {
   ASSERT_NE(dish, nullptr);
   EXPECT_TRUE(dish->isDishOf(String(u"stew")));
   EXPECT_EQ(Text(dish->dirtyKind), "dirtyPlates");
-  EXPECT_EQ(Units(u"plates"), 0);
+  EXPECT_EQ(Units(u"plates"), 2) << "one plate of the three goes with the dish";
   EXPECT_EQ(order.quality, 3);
   EXPECT_EQ(counter.storages.find(STORAGE_OUTPUT)->items.count(), 0);
   EXPECT_EQ(preparedDishes.entries.count(), 0);

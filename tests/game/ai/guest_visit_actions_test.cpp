@@ -16,11 +16,14 @@
 #include "game/base/lang_texts.h"
 #include "game/base/notifications.h"
 #include "game/base/settings.h"
+#include "game/content/scenario.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/room.h"
+#include "game/tavern/storage.h"
 #include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 #include "support/fixture_tavern.h"
+#include "support/resource_item.h"
 #include "support/utf8_text.h"
 #include "support/voice_lines.h"
 
@@ -187,6 +190,14 @@ TEST_F(GuestVisit, ALeavingGuestWalksOutClosingItsTasksAndIsBooked) {
   Task &order = taskManager.post(*findTaskClass("Task_Geust_Order"));
   order.character.set(&g);
   g.tasks.New().set(&order);
+  // His drink cut short: the mug stays in the tavern, on the counter.
+  scenario.resources.getOrCreate(String(u"dirtyMugs"))->key = u"dirtyMugs";
+  GameObject &counter = tavern.object(Vec(2, 0, 2), {u"storages", u"counters"});
+  Storage &stock = counter.storagePart(STORAGE_STOCK);
+  stock.maxStacks = 4;
+  stock.stackLimit = 20;
+  stock.accepted.add(String(u"dirtyMugs"));
+  g.inventory.New() = Ko::Test::ResourceItem(u"dirtyMugs", 1);
   Start(g, "guestLeave");
   EXPECT_EQ(TasksFor("Task_Geust_Order", g), 0);
   EXPECT_LT(tavern.runUntilIdle(g, 400), 400);
@@ -194,6 +205,9 @@ TEST_F(GuestVisit, ALeavingGuestWalksOutClosingItsTasksAndIsBooked) {
   EXPECT_TRUE(g.removalPending);
   ASSERT_EQ(forgotten.size(), 1u);
   EXPECT_EQ(forgotten[0], &g);
+  EXPECT_EQ(g.inventory.count(), 0);
+  EXPECT_EQ(stock.amountOf(String(u"dirtyMugs")), 1);
+  scenario.resources.clear();
 }
 
 // Seats and orders -----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/need.h"
 #include "game/ai/task_manager.h"
+#include "game/characters/inventory.h"
 #include "game/characters/profession.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
@@ -374,6 +375,74 @@ TEST_F(Service, ServingFailures) {
   }
 }
 
+// What a waiter puts away is not lost: a drink that cannot be served stands ready on the counter
+// for the next order of it; with no counter it is poured away but its mug goes down dirty at his
+// feet, so failed orders do not use up the mugs; goods go back to a store.
+TEST_F(Service, WhatAWaiterPutsAwayIsNotLost) {
+  scenario.resources.getOrCreate(String(u"dirtyMugs"))->key = u"dirtyMugs";
+  const auto DirtyMugsIn = [](GameObject &o, Int part) { return o.storagePart(part).amountOf(String(u"dirtyMugs")); };
+  const auto Packs = [] {
+    Memc<GameObject *> packs;
+    for (Int i = 0; i < GameObjects.count(); ++i)
+      if (GameObjects[i].inGroup(u"resources")) packs.add(&GameObjects[i]);
+    return packs;
+  };
+  for (const Bool counter : {true, false}) {
+    GameObject *store = nullptr;
+    if (counter) {
+      store = &tavern_.object(Vec(6, 0, 8), {u"storages", u"counters"});
+      Storage &stock = store->storagePart(STORAGE_STOCK);
+      stock.priority = 2;
+      stock.maxStacks = 4;
+      stock.stackLimit = 20;
+      stock.accepted.add(String(u"dirtyMugs"));
+      stock.items.New() = ResourceItem(u"dirtyMugs", 3);
+    }
+    waiter_->inventory.clear();
+    waiter_->carried.clear();
+    waiter_->ai.actions.clear();
+    waiter_->ai.breakBlockCount = 0;
+    guest_->ai.state.switchTo(String(u"guestChatting"), false);
+    Order &order = Taken("ale", 1);
+    Holding("ale", "dirtyMugs");
+    Bool started = false;
+    Action &a = Run("complateOrder", &Post("Task_Complete_Order", &order), &started);
+    ASSERT_TRUE(started) << counter;
+    EXPECT_FALSE(a.prototype->perform(a)) << counter;
+    a.prototype->fail(a);
+    EXPECT_EQ(order.status, 5) << counter;
+    EXPECT_EQ(waiter_->carried.get(), nullptr) << counter;
+    EXPECT_EQ(waiter_->inventory.count(), 0) << counter << ": the ale stayed in hand";
+    const Memc<GameObject *> packs = Packs();
+    if (counter) {
+      Storage *ready = store->storages.find(STORAGE_OUTPUT);
+      ASSERT_NE(ready, nullptr);
+      ASSERT_EQ(ready->items.count(), 1);
+      EXPECT_TRUE(ready->items[0].isDishOf(String(u"ale")));
+      EXPECT_EQ(Text(ready->items[0].dirtyKind), "dirtyMugs");
+      EXPECT_EQ(preparedDishes.find(String(u"ale")), store);
+      EXPECT_EQ(DirtyMugsIn(*store, STORAGE_STOCK), 3);
+      EXPECT_EQ(packs.count(), 0);
+      // Goods in hand go back to the store as they are.
+      scenario.resources.getOrCreate(String(u"mugs"))->key = u"mugs";
+      store->storagePart(STORAGE_STOCK).accepted.add(String(u"mugs"));
+      Item &clean = waiter_->inventory.New();
+      clean = ResourceItem(u"mugs", 3);
+      waiter_->carried.set(&clean);
+      putAwayHeld(*waiter_);
+      EXPECT_EQ(waiter_->inventory.count(), 0);
+      EXPECT_EQ(store->storagePart(STORAGE_STOCK).amountOf(String(u"mugs")), 3);
+      preparedDishes.clear();
+      store->condition = 0;  // out of the next round's search
+      store->storagePart(STORAGE_STOCK).priority = 0;
+    } else {
+      ASSERT_EQ(packs.count(), 1);
+      EXPECT_EQ(DirtyMugsIn(*packs[0], STORAGE_OUTPUT), 1);
+      EXPECT_LT(Dist(static_cast<const GameObject &>(*packs[0]).pos(), waiter_->pos()), 1.0f);
+    }
+  }
+}
+
 TEST_F(Service, AWaiterServingFoodFetchesOnePlateFromAShelfBelowTheStorageLimit) {
   Dish("stew", 0, 1, 1);
   // Shelves as the furniture catalogue makes them: priorities up to 4 still give plates, a
@@ -524,6 +593,35 @@ TEST_F(Cooking, AnIngredientNoStoreHoldsFailsTheOrderAndItsTaskWaitsAnHour) {
 
 // The drink was served from one poured ahead (or the guest left) before the cook got to it: the
 // order keeps its end whether the cooking starts or fails.
+// A guest whose taken order fails is not left waiting out his patience on the seat: he goes back to
+// his default state, his need resting and counting the failure; a guest waiting for another order
+// waits on.
+TEST_F(Cooking, AGuestWhoseOrderFailsStopsWaitingForIt) {
+  buildNeedCatalogue();
+  guest_->needs.New() = Need(String(u"Drink"), guest_);
+  ale_->ingredients.add(String(u"honey"));  // no store holds it
+  for (const Bool own : {true, false}) {
+    guest_->ai.state.switchTo(String(u"WaitingGuest"), false);
+    Order &order = Taken("ale", 1);
+    order.status = 1;
+    order.guest.set(guest_);
+    Order &other = Taken("ale", 1);
+    guest_->order.set(own ? &order : &other);
+    order_ = &order;
+    waiter_->ai.actions.clear();
+    Bool started = true;
+    Run("cook", &CookTask(), &started);
+    EXPECT_FALSE(started) << own;
+    EXPECT_EQ(order.status, 5) << own;
+    const Int drink = guest_->findNeed(String(u"Drink"));
+    ASSERT_GE(drink, 0) << own;
+    EXPECT_EQ(guest_->needs[drink].failures, 1) << own;
+    EXPECT_FALSE(guest_->needs[drink].isReady()) << own << ": the need asks again at once";
+    EXPECT_EQ(Text(guest_->ai.state.currentKey), own ? "wonderGuest" : "WaitingGuest") << own;
+  }
+  needCatalogue.clear();
+}
+
 TEST_F(Cooking, AnOrderEndedBeforeItsCookStartsKeepsItsEnd) {
   for (const Int end : {4, 5}) {
     for (const Bool missing : {false, true}) {

@@ -1,0 +1,229 @@
+// A small scenario and a world map made in the content editor by clicks and typing in the real
+// executable, saved through their file dialogs, and loaded back by a second run, which finds
+// every value in the windows that show it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "boot/editor_frames.h"
+#include "support/driven_game.h"
+#include "support/temp_folder.h"
+#include "support/x_server.h"
+
+namespace {
+using EditorFrames::Frame;
+using EditorFrames::Place;
+using EditorFrames::ReadFrame;
+using Play::ReadFile;
+
+const char kStart[] =
+    "press Space until MenuState 120\n"
+    "wait shown GUI_MainMenu Sandbox 1 60\n"
+    "key LeftControl+F2\n"
+    "wait state GameState 60\n"
+    "wait shown EditorModeBar data 1 120\n";
+// The recipes window from the data hub's second row.
+const char kRecipes[] =
+    "click EditorModeBar data 1 30\n"
+    "frames 10\n"
+    "click row GUI_EditorData \"\" 1 30\n"
+    "wait shown GUI_EditorRecipes new_R 1 30\n";
+// The file dialog's name line, where it shows on a frame of 1856 x 1044 (the dialog's controls
+// are no window of the game's: the driver reaches them by their place).
+const char kNameLine[] = "click at 834 750\n";
+
+// The map tool's tab of the roads, where it shows (the tab strip's tabs are no elements).
+const char kRoadsTab[] = "click at 252 40\n";
+
+// The first run: a recipe "stew" of fish and onion made in a pot, of rarity 30; the scenario
+// "Marsh Test", starting with fish and the stew; saved as the file of `path`, and a world map
+// of two places joined by a road saved beside it.
+std::string MakingSteps(const std::string &path) {
+  return std::string(kStart) + kRecipes +
+         "frames 10\n"
+         "capture recipe_empty.png\n"
+         "click GUI_EditorRecipes new_R 1 30\n"
+         "click GUI_EditorRecipes nKey 17 30\n"
+         "type stew\n"
+         "click GUI_EditorRecipes add_R 1 30\n"
+         "click row GUI_EditorRecipes \"\" 0 30\n"
+         "click GUI_EditorRecipes addI 1 30\n"
+         "click GUI_EditorRecipes ai 17 30\n"
+         "type fish\n"
+         "click GUI_EditorRecipes addIC 1 30\n"
+         "click GUI_EditorRecipes addI 1 30\n"
+         "click GUI_EditorRecipes ai 17 30\n"
+         "type onion\n"
+         "click GUI_EditorRecipes addIC 1 30\n"
+         "click GUI_EditorRecipes equip 17 30\n"
+         "type pot\n"
+         // The rarity's button writes the ingredients back to the catalogue too.
+         "click GUI_EditorRecipes r3 1 30\n"
+         "frames 10\n"
+         "capture recipe_made.png\n"
+         "click EditorModeBar options 1 30\n"
+         "frames 10\n"
+         "click GUI_EditorScenario name 17 30\n"
+         "type Marsh Test\n"
+         "click GUI_EditorScenario addR 1 30\n"
+         "click GUI_EditorScenario r 17 30\n"
+         "type fish\n"
+         "click GUI_EditorScenario ar 1 30\n"
+         "click GUI_EditorScenario addRec 1 30\n"
+         "click row GUI_EditorScenario lr2 0 30\n"
+         "click GUI_EditorScenario ar2 1 30\n"
+         "frames 10\n"
+         "capture scenario_made.png\n"
+         "click GUI_EditorScenario save 1 30\n"
+         "frames 10\n" +
+         kNameLine + "type " + path + "\n" +
+         "key Enter\n"
+         "frames 10\n" +
+         // A new world map with two places of the first kind and a road between them, saved.
+         "click EditorModeBar map 1 30\n"
+         "frames 20\n"
+         "click GUI_EditorMap newMap 1 30\n"
+         "frames 20\n"
+         "capture map_empty.png\n"
+         "click GUI_EditorMap new 1 30\n"
+         "click row GUI_EditorMap l 0 30\n"
+         "click at 900 400\n"
+         "frames 10\n"
+         "click at 1300 600\n"
+         "frames 10\n" +
+         kRoadsTab +
+         "frames 10\n"
+         "click GUI_EditorMap new 1 30\n"
+         "click at 900 400\n"
+         "frames 10\n"
+         "click at 1300 600\n"
+         "frames 10\n"
+         "capture map_made.png\n"
+         "click GUI_EditorMap save 1 30\n"
+         "frames 10\n" +
+         kNameLine + "type " + path + "\n" +
+         "key Enter\n"
+         "frames 10\n"
+         "close\n";
+}
+
+// The second run: the files loaded through the same dialogs, the scenario window, the recipe and
+// the map captured.
+std::string LoadingSteps(const std::string &file, const std::string &map) {
+  return std::string(kStart) +
+         "click EditorModeBar options 1 30\n"
+         "frames 10\n"
+         "capture scenario_empty.png\n"
+         "click GUI_EditorScenario load 1 30\n"
+         "frames 10\n" +
+         kNameLine + "type " + file + "\n" +
+         "key Enter\n"
+         "frames 10\n"
+         "capture scenario_loaded.png\n" +
+         kRecipes +
+         "click row GUI_EditorRecipes \"\" 0 30\n"
+         "frames 10\n"
+         "capture recipe_loaded.png\n"
+         "click EditorModeBar map 1 30\n"
+         "frames 20\n"
+         "click GUI_EditorMap load 1 30\n"
+         "frames 10\n" +
+         kNameLine + "type " + map + "\n" +
+         "key Enter\n"
+         "frames 20\n"
+         "capture map_loaded.png\n"
+         "close\n";
+}
+
+int RunSteps(const Ko::Test::TempFolder &folder, const Ko::Test::XServer &x, const std::string &steps) {
+  std::ofstream(folder.path("steps.txt")) << steps;
+  return Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK, "SDL_VIDEODRIVER=x11 DISPLAY=" + x.display());
+}
+
+// A control's rect on three frames: the loaded one shows what the made one did (at most 2 % of
+// its pixels apart), and both differ from the empty window in it.
+struct Field {
+  const char *name;
+  double x0, y0, x1, y1;
+};
+void ExpectShownAgain(const Place &at, const Frame &empty, const Frame &made, const Frame &loaded,
+                      const Field &f) {
+  const long area = at.area(f.x0, f.y0, f.x1, f.y1);
+  EXPECT_LE(at.changed(made, loaded, f.x0, f.y0, f.x1, f.y1) * 50, area) << f.name;
+  EXPECT_GT(at.changed(empty, made, f.x0, f.y0, f.x1, f.y1) * 50, area) << f.name;
+  EXPECT_GT(at.changed(empty, loaded, f.x0, f.y0, f.x1, f.y1) * 50, area) << f.name;
+}
+
+TEST(EditorScenario, ARecipeStartingListsAndARoadMadeByClicksAreSavedAndComeBackInASecondRun) {
+  Ko::Test::XServer x(1920, 1200);
+  ASSERT_TRUE(x.started()) << x.why();
+  Ko::Test::TempFolder making("ko_editor_make_"), loading("ko_editor_load_");
+  const std::string file = making.path("marsh.scenario").string();
+
+  // Typed without its extension: the dialog adds the scenario's.
+  ASSERT_EQ(RunSteps(making, x, MakingSteps(making.path("marsh").string())), 0) << ReadFile(making.path("err.txt"));
+  const std::string saved = ReadFile(file);
+  ASSERT_FALSE(saved.empty()) << "no " << file;
+  // The values stand in the file in the order the records keep them: the scenario's name and
+  // starting lists, then the recipe's key, equipment and its two ingredients in the order added.
+  size_t at = 0;
+  for (const char *value : {"Marsh Test", "fish", "stew", "pot", "fish", "onion"}) {
+    at = saved.find(value, at);
+    ASSERT_NE(at, std::string::npos) << value;
+    at += 1;
+  }
+
+  ASSERT_EQ(RunSteps(loading, x, LoadingSteps(file, making.path("marsh.map").string())), 0) << ReadFile(loading.path("err.txt"));
+  for (const Ko::Test::TempFolder *run : {&making, &loading}) EditorFrames::ExpectCleanLog(ReadFile(run->path("log.txt")));
+  const Frame recipeEmpty = ReadFrame(making.path("recipe_empty.png")),
+              recipeMade = ReadFrame(making.path("recipe_made.png")),
+              recipeLoaded = ReadFrame(loading.path("recipe_loaded.png")),
+              scenarioEmpty = ReadFrame(loading.path("scenario_empty.png")),
+              scenarioMade = ReadFrame(making.path("scenario_made.png")),
+              scenarioLoaded = ReadFrame(loading.path("scenario_loaded.png"));
+  for (const Frame *f : {&recipeEmpty, &recipeMade, &recipeLoaded, &scenarioEmpty, &scenarioMade, &scenarioLoaded}) {
+    ASSERT_EQ(f->width, 1856);
+    ASSERT_EQ(f->height, 1044);
+  }
+  // The recipe's key, equipment, rarity and ingredients, placed as the recipes window's file
+  // gives them.
+  const Place recipes(recipeMade, 2.4, 1.6);
+  for (const Field &f : {Field{"key", 0.88, -0.11, 1.38, -0.18}, Field{"equipment", 0.88, -0.2, 1.56, -0.27},
+                         Field{"rarity", 0.88, -0.48, 1.56, -0.52}, Field{"ingredients", 0.88, -0.81, 1.56, -1.1}})
+    ExpectShownAgain(recipes, recipeEmpty, recipeMade, recipeLoaded, f);
+  // The scenario's name and its starting resources.
+  const Place scenarioWindow(scenarioMade, 2.4, 1.7);
+  for (const Field &f : {Field{"name", 0.32, -0.02, 1.1, -0.09}, Field{"starting resources", 1.15, -0.11, 2.35, -0.8}})
+    ExpectShownAgain(scenarioWindow, scenarioEmpty, scenarioMade, scenarioLoaded, f);
+
+  // The map: the two places stand where they were put, in the colour they had, and the road's
+  // blue line joins them, in the made map and the loaded one (whose ground the file does not
+  // keep); the new map had neither.
+  const Frame mapEmpty = ReadFrame(making.path("map_empty.png")), mapMade = ReadFrame(making.path("map_made.png")),
+              mapLoaded = ReadFrame(loading.path("map_loaded.png"));
+  ASSERT_EQ(mapLoaded.width, 1856);
+  ASSERT_EQ(mapEmpty.width, 1856);
+  for (const auto &[x, y] : {std::pair{900, 400}, std::pair{1300, 600}}) {
+    EXPECT_FALSE(mapMade.differs(mapLoaded, x + 10, y + 10)) << x;
+    EXPECT_TRUE(mapMade.differs(mapEmpty, x + 10, y + 10)) << x;
+  }
+  auto blueAlong = [](const Frame &f) {
+    int blue = 0;
+    for (int i = 10; i < 90; ++i) {
+      const int x = 900 + 400 * i / 100, y = 400 + 200 * i / 100;
+      bool found = false;
+      for (int dy = -2; dy <= 2 && !found; ++dy) {
+        const unsigned char *p = &f.rgb[(size_t(y + dy) * f.width + x) * 3];
+        found = p[2] > p[0] + 60 && p[2] > p[1] + 60;
+      }
+      blue += found;
+    }
+    return blue;
+  };
+  EXPECT_GT(blueAlong(mapMade), 60);
+  EXPECT_GT(blueAlong(mapLoaded), 60);
+  EXPECT_EQ(blueAlong(mapEmpty), 0);
+}
+}  // namespace
