@@ -279,18 +279,9 @@ Bool MenuWaitsFor(const String &resource) {
   return false;
 }
 
-// The clean kind that dirty dishware turns back into; any other resource is itself.
-String Washed(const String &resource) {
-  if (Equal(resource, u"dirtyMugs")) return String(u"mugs");
-  if (Equal(resource, u"dirtyPlates")) return String(u"plates");
-  return resource;
-}
-
 // Finished goods of a producing object into the best store; a resource no store can take warns
 // once per object while it keeps its "takeMe" mark. A pack lying outside whose goods the menu
-// waits for is urgent, so that those are carried in before the rest; so are the mugs or plates
-// on a table or out of a washer while the bar has no clean ones left, as every drink or dish
-// ordered fails until they come back.
+// waits for is urgent, so that those are carried in before the rest.
 void ResourcesCheck(Task &task, Worker &worker) {
   task.blocked = 1;
   GameObject *object = ObjectOf(task);
@@ -309,8 +300,7 @@ void ResourcesCheck(Task &task, Worker &worker) {
   if (into) {
     task.extra.other.set(into);
     task.blocked = 0;
-    const Bool carried = object->inGroup(u"resources") || object->inGroup(u"tables") || object->inGroup(u"dishwashers");
-    if (carried && MenuWaitsFor(Washed(resource))) task.urgent = 1;
+    if (object->inGroup(u"resources") && MenuWaitsFor(resource)) task.urgent = 1;
     return;
   }
   if (object->vars.find(String(u"takeMe")) || !findResource(resource)) return;

@@ -298,57 +298,6 @@ TEST_F(TaskKinds, PacksOfGoodsTheMenuWaitsForAreUrgentUntilAStoreHoldsThem) {
   scenario.recipes.clear();
 }
 
-// A lone waiter with guests calling never cleared the tables, so the bar ran out of mugs and
-// every drink failed for good. While no store holds clean mugs, the dirty ones on a table and the
-// washed ones in a washer go first, ahead of taking another order that could not be poured.
-TEST_F(TaskKinds, DishwareTheBarWaitsForOutranksTakingAnOrder) {
-  Duty(7, 3);
-  Duty(2, 2);
-  Recipe &ale = *scenario.recipes.getOrCreate(String(u"ale"));
-  ale.kind = 2;
-  tavernState.menuPositions.New().key = u"ale";
-  GameObject &shelf = Store(Vec(3, 0, 0), {});
-  for (const char16_t *key : {u"mugs", u"dirtyMugs", u"plates", u"dirtyPlates"})
-    shelf.storagePart(STORAGE_STOCK).accepted.add(String(key));
-  shelf.reachable = 1;
-  Person<::Guest> calling;
-  calling.at = Vec(1, 0, 0);
-  Task &take = Post("Task_Geust_Order");
-  take.character.set(&calling);
-  auto carry = [&](const char16_t *group, const char16_t *key) -> Task & {
-    GameObject &from = Device(Vec(1, 0, 0));
-    from.groups.add(String(group));
-    from.storagePart(STORAGE_OUTPUT).items.New() = ResourceItem(key, 2);
-    Task &t = Post("Task_Resources").attachToObject(&from);
-    if (Equal(String(group), u"tables")) t.kind = 7;
-    return t;
-  };
-  struct Case {
-    const char16_t *group, *key;
-    Bool cleanStored, first;
-  } cases[] = {
-      {u"tables", u"dirtyMugs", false, true},
-      {u"dishwashers", u"mugs", false, true},
-      {u"tables", u"dirtyMugs", true, false},
-      {u"tables", u"dirtyPlates", false, false},  // no dish on the menu is served on a plate
-  };
-  for (const Case &c : cases) {
-    shelf.storagePart(STORAGE_STOCK).items.clear();
-    if (c.cleanStored) shelf.storagePart(STORAGE_STOCK).items.New() = ResourceItem(u"mugs", 1);
-    Task &t = carry(c.group, c.key);
-    t.prototype->checkWorker(t, worker_);
-    ASSERT_FALSE(t.blocked) << Text(String(c.key));
-    EXPECT_EQ(t.urgent != 0, c.first) << Text(String(c.group)) << " " << Text(String(c.key));
-    take.prototype->checkWorker(take, worker_);
-    ASSERT_FALSE(take.blocked);
-    EXPECT_EQ(ScoreOf(t, worker_) > ScoreOf(take, worker_), c.first)
-        << Text(String(c.group)) << " " << Text(String(c.key)) << ": " << ScoreOf(t, worker_) << " against "
-        << ScoreOf(take, worker_);
-  }
-  tavernState.menuPositions.clear();
-  scenario.recipes.clear();
-}
-
 TEST_F(TaskKinds, FuelPicksTheFirstStoredFuelAndAGoneDeviceEndsTheTask) {
   Duty(2, 2);
   Store(Vec(5, 0, 0), {u"coal"});
