@@ -34,7 +34,9 @@ const char kRecipes[] =
     "frames 10\n"
     "click row GUI_EditorData \"\" 1 30\n"
     "wait shown GUI_EditorRecipes new_R 1 30\n";
-// The map tool's tab of the roads, where it shows (the tab strip's tabs are no elements).
+// The map tool's tabs, where they show (the tab strip's tabs are no elements).
+const char kLocationsTab[] = "click at 61 40\n";
+const char kMarkersTab[] = "click at 156 40\n";
 const char kRoadsTab[] = "click at 252 40\n";
 
 // The resources window from the data hub's first row.
@@ -122,6 +124,21 @@ std::string MakingSteps() {
          "click at 900 400\n"
          "frames 10\n"
          "click at 1300 600\n"
+         "frames 10\n" +
+         // A marker, and a third place taken away again by the delete tool.
+         kMarkersTab +
+         "frames 10\n"
+         "click GUI_EditorMap new 1 30\n"
+         "click at 1500 300\n"
+         "frames 10\n" +
+         kLocationsTab +
+         "frames 10\n"
+         "click GUI_EditorMap new 1 30\n"
+         "click at 600 900\n"
+         "frames 10\n"
+         "capture map_three.png\n"
+         "click GUI_EditorMap del 1 30\n"
+         "click at 600 900\n"
          "frames 10\n"
          "capture map_made.png\n"
          "click GUI_EditorMap save 1 30\n"
@@ -195,7 +212,9 @@ TEST(EditorScenario, ARecipeAPickedIconStartingListsAndARoadMadeByClicksAreSaved
   ASSERT_EQ(RunSteps(making, x, MakingSteps()), 0) << ReadFile(making.path("err.txt"));
   const std::string saved = ReadFile(file);
   ASSERT_FALSE(saved.empty()) << "no " << file;
-  ASSERT_TRUE(std::filesystem::exists(map)) << map;
+  // The map keeps the ground it was drawn on.
+  const Ko::UID ground = AssetIds::Image::MapBackground;
+  EXPECT_NE(ReadFile(map).find(std::string(reinterpret_cast<const char *>(ground.b), sizeof(ground.b))), std::string::npos);
   // The resource's key, and the picked image's id right after it, as the resource keeps its icon.
   const Ko::UID stars = AssetIds::Image::icon_star3;
   const size_t eel = saved.find("eel");
@@ -278,6 +297,12 @@ TEST(EditorScenario, ARecipeAPickedIconStartingListsAndARoadMadeByClicksAreSaved
     }
     return blue;
   };
+  // The marker comes back; the place deleted before the save stays gone.
+  const Frame mapThree = ReadFrame(making.path("map_three.png"));
+  EXPECT_TRUE(mapMade.differs(mapEmpty, 1500, 300));
+  EXPECT_FALSE(mapMade.differs(mapLoaded, 1500, 300));
+  EXPECT_TRUE(mapThree.differs(mapMade, 610, 910));
+  EXPECT_FALSE(mapMade.differs(mapLoaded, 610, 910));
   EXPECT_GT(blueAlong(mapMade), 60);
   EXPECT_GT(blueAlong(mapLoaded), 60);
   EXPECT_EQ(blueAlong(mapEmpty), 0);
