@@ -186,6 +186,7 @@ void GUI_Object::layout() {
   for (const Char *name : {u"b2", u"b3", u"b4"}) at(name, GO_BUTTON, L + 0.87f, T - 0.871f);
   at(u"b5", GO_BUTTON, L + 0.87f, T - 0.87f);
   at(u"close", GO_WINDOW, L + 0.72f, T);
+  keepOverFrame(*this, {u"header", u"close", u"main", u"storage", u"cook", u"bed", u"gamble", u"garden"});
 }
 
 GameObject *GUI_Object::shown() {

@@ -1,6 +1,7 @@
 // The object window drawn on the OpenGL device from the game's archive: each stack's quality
 // badge over the top-left quarter of its icon and its amount at the row's corner; the storage
-// caption and every stack's tile inside the panel; the main panel's labels before their values.
+// caption and every stack's tile inside the panel; the tabs, and the panel over the frame after a
+// click on it; the main panel's labels before their values.
 #include <algorithm>
 #include <string>
 
@@ -178,6 +179,21 @@ TEST_F(ObjectWindowLayout, TheTabsAndTheirMarkersShowAboveTheFrameAndThePanels) 
       EXPECT_TRUE(drawnAtCentre(Named(u"ic", i)(), GO_IMAGE)) << "ic" << i << " on tab " << tab;
     }
   }
+}
+
+TEST_F(ObjectWindowLayout, AClickOnTheFrameLeavesThePanelAndTheHeaderOverIt) {
+  guiObject.openOn(shelf(1));
+  guiObject.showTab(1);
+  const Ink before = inkOf(u"storage", GO_TEXT);
+  ASSERT_TRUE(before.any());
+  guiObject.get<Text>(u"name", GO_TEXT).set(String(u"Shelf"));
+  // A press on the frame brings it to the front; the next frame's update puts the rest over it.
+  guiObject.get(u"bg", GO_WINDOW).activate();
+  guiObject.update();
+  const Ink caption = inkOf(u"storage", GO_TEXT), name = inkOf(u"name", GO_TEXT);
+  EXPECT_EQ(caption.count, before.count);
+  EXPECT_TRUE(name.any());
+  EXPECT_TRUE(drawnAtCentre(u"close", GO_BUTTON));
 }
 
 TEST_F(ObjectWindowLayout, OnTheMainPanelEachLabelStandsBeforeItsValue) {
