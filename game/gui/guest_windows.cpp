@@ -144,6 +144,7 @@ void GUI_Guest::layout() {
     get(Named(u"b", k)(), GO_BUTTON).moveLeftTopTo(Vec2(icon.rect_.min.x + 0.03f, icon.rect_.max.y - 0.02f));
   }
   get(u"close", GO_WINDOW).moveLeftTopTo(Vec2(left + 0.698f, top));
+  keepOverFrame(*this, {u"main", u"basic", u"mood", u"skills", u"tenant", u"stats", u"close"});
 }
 
 void GUI_Guest::showTab(Int tab) {
