@@ -42,7 +42,7 @@ TEST_F(ObjectWindowPicture, TheStorageListDrawsEachStacksBadgeAndAmount) {
   s.maxStacks = 4;
   Item &stack = s.items.New();
   stack = Ko::Test::ResourceItem(u"bread", 7);
-  // A picture of 256 x 144 pixels makes a cell of 0.1 x 0.056 at the list's scale.
+  // A picture of 256 x 144 pixels, fitted into its tile.
   stack.icon = CacheRef<Image>(AssetIds::Image::Splash1);
   guiObject.openOn(shelf);
   guiObject.showTab(1);
@@ -117,7 +117,7 @@ class ObjectWindowLayout : public ObjectWindowPicture {
   static Bool within(const Rect &box, const Rect &r) {
     return box.min.x >= r.min.x && box.max.x <= r.max.x && box.min.y >= r.min.y && box.max.y <= r.max.y;
   }
-  static GameObject &shelf(Int stacks) {
+  static GameObject &shelf(Int stacks, UID icon = AssetIds::Image::Splash1) {
     GameObject &o = GameObjects.New();
     o.setId(UID().makeNew());
     Storage &s = o.storagePart(STORAGE_STOCK);
@@ -126,7 +126,7 @@ class ObjectWindowLayout : public ObjectWindowPicture {
     for (Int i = 0; i < stacks; ++i) {
       Item &stack = s.items.New();
       stack = Ko::Test::ResourceItem(u"bread", 7);
-      stack.icon = CacheRef<Image>(AssetIds::Image::Splash1);
+      stack.icon = CacheRef<Image>(icon);
     }
     o.storagePart(STORAGE_OUTPUT);
     return o;
@@ -168,6 +168,21 @@ TEST_F(ObjectWindowLayout, TheStorageCaptionAndEveryStacksIconLieInsideThePanel)
     const Int drawn = differing(stocked, empty, tile), samples = Int(tile.w() / 0.005f) * Int(tile.h() / 0.005f);
     EXPECT_GT(drawn, samples / 2) << "tile " << v;
   }
+}
+
+TEST_F(ObjectWindowLayout, ASmallIconIsDrawnAtTheRowsHeight) {
+  // The game's item icons are 64 pixels square.
+  GameObject &o = shelf(3, AssetIds::Image::level_1);
+  guiObject.openOn(o);
+  guiObject.showTab(1);
+  const std::vector<Byte> stocked = draw();
+  Storage &stock = o.storagePart(STORAGE_STOCK);
+  for (Int i = 0; i < stock.items.count(); ++i) stock.items[i].icon.clear();
+  const Ink icons = ink(stocked, draw());
+  ASSERT_TRUE(icons.any());
+  // Three icons side by side, each as high as its row.
+  EXPECT_GT(icons.box.max.y - icons.box.min.y, 0.08f);
+  EXPECT_GT(icons.box.max.x - icons.box.min.x, 0.28f);
 }
 
 TEST_F(ObjectWindowLayout, TheTabsAndTheirMarkersShowAboveTheFrameAndThePanels) {
