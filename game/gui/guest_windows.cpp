@@ -74,7 +74,9 @@ void GUI_Guest::create() {
   list.setTooltipMember(Int(offsetof(ListElm, text)));
   list.setImageColorMember(Int(offsetof(ListElm, colour)));
   list.setLayoutFlag(LIST_FLOW);
-  list.imageScale = 0.00022727273f;
+  // A tile of the column's width whatever the icon's pixel size: an icon of 660 pixels at 1/4400
+  // fills it, a smaller one is fitted inside instead of shrinking to a dot.
+  list.imageSize(Vec2(0.15f, 0.15f), 0, Rect(0, 0, 0, 0));
 
   get<Button>(u"watch", GO_BUTTON).func([](void *) { guiGuest.toggleWatch(); });
   get<Button>(u"debug", GO_BUTTON).func([](void *) { guiGuest.showDebug(); });
