@@ -925,3 +925,17 @@ void followCloseWindow(GuiObjs &window, const Char *frame, Flt offset) {
   GuiObj *close = window.find(frame, GO_WINDOW);
   if (bg && close) close->moveLeftTopTo(Vec2(bg->rect_.min.x + offset, bg->rect_.max.y));
 }
+
+void keepOverFrame(GuiObjs &window, std::initializer_list<const Char *> pieces) {
+  GuiObj *bg = window.find(u"bg", GO_WINDOW);
+  GuiObj *parent = bg ? bg->parent() : nullptr;
+  GuiObjChildren *list = parent ? parent->children() : nullptr;
+  if (!list) return;
+  const Int frame = list->indexOf(bg);
+  Bool behind = false;
+  for (const Char *name : pieces)
+    if (GuiObj *o = window.find(name, GO_WINDOW)) behind |= list->indexOf(o) < frame;
+  if (!behind) return;
+  for (const Char *name : pieces)
+    if (GuiObj *o = window.find(name, GO_WINDOW)) parent->bringToFront(*o);
+}

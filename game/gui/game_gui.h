@@ -5,6 +5,7 @@
 // answers the scripts' questions about windows by name. It runs a table of window descriptors in
 // fixed orders; a window whose create is not there yet is never created, and then has no texts,
 // update or layout.
+#include <initializer_list>
 #include <optional>
 
 #include "engine/core/string.h"
@@ -102,6 +103,9 @@ void closeWindowCallback(void *window);
 // Keeps the window's `frame` window's left-top corner at its "bg" window's left edge plus
 // `offset`, level with its top.
 void followCloseWindow(Ko::GuiObjs &window, const Ko::Char *frame, Ko::Flt offset);
+// A click on a window's "bg" frame brings it to the front, over the windows drawn on it; those
+// named come back over it, in the order given, whenever one of them lies behind it.
+void keepOverFrame(Ko::GuiObjs &window, std::initializer_list<const Ko::Char *> pieces);
 
 // What the world modes show and draw of the play screen; each does nothing while its window is
 // not created.

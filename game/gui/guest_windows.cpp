@@ -74,7 +74,9 @@ void GUI_Guest::create() {
   list.setTooltipMember(Int(offsetof(ListElm, text)));
   list.setImageColorMember(Int(offsetof(ListElm, colour)));
   list.setLayoutFlag(LIST_FLOW);
-  list.imageScale = 0.00022727273f;
+  // A tile of the column's width whatever the icon's pixel size: an icon of 660 pixels at 1/4400
+  // fills it, a smaller one is fitted inside instead of shrinking to a dot.
+  list.imageSize(Vec2(0.15f, 0.15f), 0, Rect(0, 0, 0, 0));
 
   get<Button>(u"watch", GO_BUTTON).func([](void *) { guiGuest.toggleWatch(); });
   get<Button>(u"debug", GO_BUTTON).func([](void *) { guiGuest.showDebug(); });
@@ -144,6 +146,7 @@ void GUI_Guest::layout() {
     get(Named(u"b", k)(), GO_BUTTON).moveLeftTopTo(Vec2(icon.rect_.min.x + 0.03f, icon.rect_.max.y - 0.02f));
   }
   get(u"close", GO_WINDOW).moveLeftTopTo(Vec2(left + 0.698f, top));
+  keepOverFrame(*this, {u"main", u"basic", u"mood", u"skills", u"tenant", u"stats", u"close"});
 }
 
 void GUI_Guest::showTab(Int tab) {

@@ -55,13 +55,18 @@ Flt NumberVar(const GameObject &o, const Char *name) {
   return v ? v->asFloat() : 0;
 }
 
+// Every tile a square of the row's height, whatever the icon's pixel size: an icon of 256 pixels
+// at 1/2560 fills it, a smaller one is fitted inside instead of shrinking its tile under the
+// amount drawn at its corner.
+const Flt TileSize = 0.1f;
+
 void ItemList(ListItems &list, GuiObjs &window, const Char *region) {
-  const ListColumn column(MEMBER_IMAGE_REF, offsetof(Item, icon), sizeof(CacheRef<Image>), 0.1f, String());
+  const ListColumn column(MEMBER_IMAGE_REF, offsetof(Item, icon), sizeof(CacheRef<Image>), TileSize, String());
   list.create().setColumns(&column, 1, true);
   window.get(region, GO_REGION).add(list);
   list.setLayoutFlag(LIST_FLOW);
-  list.elmHeight(0.1f);
-  list.imageSize(Vec2(), 1.0f / 2560, Rect(0, 0, 0, 0));
+  list.elmHeight(TileSize);
+  list.imageSize(Vec2(TileSize, TileSize), 0, Rect(0, 0, 0, 0));
   list.cursorMode = 2;
   list.flags = LIST_TYPE_TO_FIND;
   list.textSize(0.05f);
@@ -116,8 +121,8 @@ void GUI_Object::create() {
     list.create().setColumns(&column, 1, true);
     get(u"rec", GO_REGION).add(list);
     list.setLayoutFlag(LIST_FLOW);
-    list.elmHeight(0.1f);
-    list.imageSize(Vec2(), 1.0f / 2560, Rect(0, 0, 0, 0));
+    list.elmHeight(TileSize);
+    list.imageSize(Vec2(TileSize, TileSize), 0, Rect(0, 0, 0, 0));
     list.cursorMode = 2;
     list.func([](void *) { guiObject.onRecipeSelected(); });
   }
@@ -186,6 +191,7 @@ void GUI_Object::layout() {
   for (const Char *name : {u"b2", u"b3", u"b4"}) at(name, GO_BUTTON, L + 0.87f, T - 0.871f);
   at(u"b5", GO_BUTTON, L + 0.87f, T - 0.87f);
   at(u"close", GO_WINDOW, L + 0.72f, T);
+  keepOverFrame(*this, {u"header", u"close", u"main", u"storage", u"cook", u"bed", u"gamble", u"garden"});
 }
 
 GameObject *GUI_Object::shown() {
