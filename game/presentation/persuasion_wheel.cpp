@@ -303,7 +303,9 @@ Int wheelMeterValue() { return persuasionWheel.target.spinScore(modeWheel.sector
 
 void drawWheelBandPicture(Int picture, const Rect &square) {
   if (picture < 0 || picture >= 5 || HelpOver()) return;
-  if (const Image *i = persuasionWheel.resultIcons[picture].get()) i->draw(square);
+  // In its own colours: a plain draw keeps the colour of the last one, the black of the icons.
+  if (const Image *i = persuasionWheel.resultIcons[picture].get())
+    i->draw(Color(255, 255, 255, 255), Color(0, 0, 0, 0), square);
 }
 
 void installPersuasionWheelHooks() {
