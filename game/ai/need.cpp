@@ -145,6 +145,11 @@ Bool Need::isReady() {
   return !cooling && !disabled && base && base->isAvailable();
 }
 
+void Need::startCooling() {
+  cooling = 1;
+  coolingStart = Flt(gameClock.totalHours);
+}
+
 const ActionBase *Need::actionPrototype(const NeedBase *need_base) {
   if (!need_base) return nullptr;
   if (const ActionBase *found = findAction(need_base->actionKey)) return found;

@@ -62,6 +62,8 @@ struct Need {
   // Cooling ends once 12 game hours have passed; ready when neither cooling nor disabled, with
   // an available base.
   Ko::Bool isReady();
+  // Rests from now for its cooling length.
+  void startCooling();
   // The action registered under the base's action key, else the kind whose own key it is; null
   // for none.
   static const ActionBase *actionPrototype(const NeedBase *need_base);

@@ -131,25 +131,6 @@ Int LastResourceItem(const Character &character, const Char *resource) {
   return -1;
 }
 
-// One of the resource onto its stack of the storage, or a new stack.
-void PutResource(Storage &storage, const Char *resource) {
-  for (Int i = 0; i < storage.items.count(); ++i) {
-    Item &stack = storage.items[i];
-    if (stack.kind == ITEM_RESOURCE && Equal(stack.key, resource)) {
-      ++stack.value;
-      return;
-    }
-  }
-  Item &item = storage.items.New();
-  item.kind = ITEM_RESOURCE;
-  item.key = resource;
-  item.value = 1;
-  ResourcesPack &pack = item.contents.New();
-  pack.key = resource;
-  pack.amount = 1;
-  pack.quality = 2;
-}
-
 void EndMeal(CharacterState &state) {
   Log(state, u"State Finish: ");
   Guest *guest = GuestOf(state);
@@ -177,7 +158,7 @@ void EndMeal(CharacterState &state) {
   const Int held = dishware ? LastResourceItem(*guest, dishware) : -1;
   if (held >= 0) {
     guest->inventory.remove(held, true);
-    PutResource(*output, dishware);
+    output->putResource(String(dishware), 1, 2, table);
   }
   table->updateLook();
 }

@@ -196,20 +196,6 @@ String heldToolKey(const Character &character) {
   return item && item->kind == ITEM_TOOL ? item->key : String();
 }
 
-void putBackGoods(Character &character, const String &resource, Int amount, Int quality) {
-  const Vec at = character.pos();
-  if (GameObject *store = findStorageToPut(resource, amount, at))
-    if (Storage *stock = store->storages.find(STORAGE_STOCK)) {
-      Item goods;
-      if (goods.setResource(resource, amount, quality)) {
-        if (Item *put = stock->putItem(goods)) put->holder.set(store);
-        store->updateLook();
-        return;
-      }
-    }
-  dropResourcePack(resource, amount, quality, at);
-}
-
 namespace {
 // What is put away is not lost. Goods go back to a store. A dish or drink that was not served
 // stands ready on the nearest counter for the next order of it; with no counter it is thrown away
@@ -223,9 +209,9 @@ void KeepGoods(Character &character, const Item &item) {
       preparedDishes.add(ready);
       return;
     }
-    if (item.dirtyKind.is()) putBackGoods(character, item.dirtyKind, 1, 2);
+    if (item.dirtyKind.is()) stockResource(item.dirtyKind, 1, 2, character.pos());
   } else if (item.kind == ITEM_RESOURCE && item.contents.count() && item.value > 0) {
-    putBackGoods(character, item.contents[0].key, item.value, item.contents[0].quality);
+    stockResource(item.contents[0].key, item.value, item.contents[0].quality, character.pos());
   }
 }
 }  // namespace

@@ -74,8 +74,6 @@ void createPropCatalogue();
 
 // The key of the tool item in hand; empty when the hand holds no tool.
 Ko::String heldToolKey(const Character &character);
-// Into the nearest store that takes the goods, else down as a pack where the character stands.
-void putBackGoods(Character &character, const Ko::String &resource, Ko::Int amount, Ko::Int quality);
 // The item in hand leaves the inventory and both hand meshes are cleared; goods in hand go back to
 // a store, and the mug or plate of a dish in hand goes back dirty.
 void putAwayHeld(Character &character);

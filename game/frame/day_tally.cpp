@@ -103,17 +103,10 @@ void Watch(Character &c, const char *kind) {
                 where;
 }
 
-Int Units(Item &item) {
-  Int n = item.isResource(String(u"mugs")) || item.isResource(String(u"dirtyMugs")) ? item.value : 0;
-  // A drink poured keeps its mug until it is served.
-  if (Equal(item.dirtyKind, u"dirtyMugs")) ++n;
-  return n;
-}
-
-// Where the mugs are: each holder's clean and dirty ones (a poured drink's mug counts as dirty).
-std::string MugPlaces() {
-  std::string r;
-  const auto Line = [&](const std::string &who, Int p, auto &items) {
+// Each holder's clean and dirty mugs (a poured drink keeps its mug until served, counted dirty),
+// for every storage part and every character's inventory that holds any.
+template <class Fn> void EachMugHolder(Fn &&fn) {
+  const auto Count = [&](const std::string &who, Int part, auto &items) {
     Int clean = 0, dirty = 0;
     for (Int s = 0; s < items.count(); ++s) {
       Item &item = items[s];
@@ -121,26 +114,12 @@ std::string MugPlaces() {
       if (item.isResource(String(u"dirtyMugs"))) dirty += item.value;
       if (Equal(item.dirtyKind, u"dirtyMugs")) ++dirty;
     }
-    if (clean || dirty)
-      r += "tally mugsat " + who + " " + std::to_string(p) + " " + std::to_string(clean) + " " + std::to_string(dirty) + "\n";
+    if (clean || dirty) fn(who, part, clean, dirty);
   };
   for (Int i = 0; i < GameObjects.count(); ++i)
     for (Int p = 0; p < GameObjects[i].storages.count(); ++p)
-      Line(Platform::ToUtf8(GameObjects[i].key()), GameObjects[i].storages.key(p), GameObjects[i].storages[p].items);
-  EveryCharacter([&](Character &c, const char *kind) { Line(std::string(kind) + ":" + Platform::ToUtf8(c.name()()), -1, c.inventory); });
-  return r;
-}
-
-// Every mug there is, clean or dirty, full or empty.
-Int Mugs() {
-  Int n = 0;
-  for (Int i = 0; i < GameObjects.count(); ++i)
-    for (Int p = 0; p < GameObjects[i].storages.count(); ++p)
-      for (Int s = 0; s < GameObjects[i].storages[p].items.count(); ++s) n += Units(GameObjects[i].storages[p].items[s]);
-  EveryCharacter([&](Character &c, const char *) {
-    for (Int k = 0; k < c.inventory.count(); ++k) n += Units(c.inventory[k]);
-  });
-  return n;
+      Count(Platform::ToUtf8(GameObjects[i].key()), GameObjects[i].storages.key(p), GameObjects[i].storages[p].items);
+  EveryCharacter([&](Character &c, const char *kind) { Count(std::string(kind) + ":" + Platform::ToUtf8(c.name()()), -1, c.inventory); });
 }
 }  // namespace
 
@@ -176,8 +155,15 @@ std::string lines() {
     if (tavernState.menuPositions[m].kind == 1)
       drinks += Max(0, statistics.recipeTotal(tavernState.menuPositions[m].key, -1));
   r += "tally drinks " + std::to_string(drinks) + "\n";
-  r += "tally mugs " + std::to_string(Mugs()) + "\n";
-  r += MugPlaces();
+  Int mugs = 0;
+  std::string places;
+  EachMugHolder([&](const std::string &who, Int part, Int clean, Int dirty) {
+    mugs += clean + dirty;
+    places += "tally mugsat " + who + " " + std::to_string(part) + " " + std::to_string(clean) + " " +
+              std::to_string(dirty) + "\n";
+  });
+  r += "tally mugs " + std::to_string(mugs) + "\n";
+  r += places;
   // The running total the gold took in, which the save does not keep: the book must hold as much.
   r += "tally income " + std::to_string(tavernState.totalIncome) + "\n";
   char still[64];

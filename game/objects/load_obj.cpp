@@ -53,7 +53,7 @@ GameObject *LoadObj::convert() {
     for (Int part : {STORAGE_OUTPUT, STORAGE_STOCK}) {
       Storage &s = g.storagePart(part);
       s.waterSource = 1;
-      AddResource(s, String(u"water"), 100, 2);
+      s.addResource(String(u"water"), 100, 2);
     }
   }
   converted = 1;

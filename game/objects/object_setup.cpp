@@ -113,25 +113,6 @@ void DugoutLists(Storage &s) {
   s.setTemplate(0);
 }
 
-// A pack of the resource as one stored item.
-void PutResource(Storage &s, const Char *key, Int amount, Int quality) {
-  Item &item = s.items.New();
-  item.key = key;
-  item.name = key;
-  item.kind = ITEM_RESOURCE;
-  item.value = amount;
-  ResourcesPack &pack = item.contents.New();
-  pack.key = key;
-  pack.amount = amount;
-  pack.quality = quality;
-  if (const BaseResources *r = scenario.resources.find(item.key)) {
-    item.icon = r->icon;
-    pack.icon = r->icon;
-    pack.groups = r->groups;
-    pack.objectId = r->objectId;
-  }
-}
-
 // Three to five books: a new draw in [3, 5] before each, and a book while fewer lie there.
 void AddBooks(Storage &s) {
   for (Int books = 0; Random(3, 5) > books; ++books) {
@@ -430,7 +411,7 @@ void GameObject::setupFromTemplate(const Object &object) {
     s.priority = 1;
     s.stackLimit = 200;
     Accepts(s, u"water");
-    PutResource(s, u"water", 200, 2);
+    s.putResource(String(u"water"), 200, 2);
     switchedOn = 1;
   }
   if (inGroup(u"ratTraps")) {

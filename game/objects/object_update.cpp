@@ -33,16 +33,6 @@ void SetFloat(GameObject &object, ObjectVars::Hot name, Flt value) { object.var(
 }  // namespace
 Flt GetFloat(GameObject &object, const Char *name) { return object.var(name).asFloat(); }
 
-void AddResource(Storage &storage, const String &key, Int amount, Int quality) {
-  storage.items.New().makeResource(key, amount, quality);
-}
-
-void PutResource(Storage &storage, const String &key, Int amount, Int quality) {
-  Item item;
-  item.makeResource(key, amount, quality);
-  storage.putItem(item);
-}
-
 void Notify(const Char *textKey, Int kind, const UID &icon, TulObject *target) {
   addNotification(langTexts.get(String(textKey), false), kind, CacheRef<Image>(icon), {}, target);
 }
@@ -95,7 +85,7 @@ void Grow(GameObject &object, const Char *const yields[], Int yieldCount) {
   if (!choice) return;
   const Int index = choice->asInt();
   if (index >= 1 && index <= yieldCount)
-    if (Storage *output = object.storages.find(STORAGE_OUTPUT)) AddResource(*output, String(yields[index - 1]), 5, 1);
+    if (Storage *output = object.storages.find(STORAGE_OUTPUT)) output->addResource(String(yields[index - 1]), 5, 1);
   object.switchedOn = 0;
   object.var(ObjectVars::Planted).set(Int(0));
 }
@@ -173,8 +163,8 @@ void GameObject::produce() {
     SetFloat(*this, ObjectVars::Update, 48);
     SetFloat(*this, ObjectVars::UpdateMax, 48);
     if (Storage *output = storages.find(STORAGE_OUTPUT)) {
-      AddResource(*output, String(u"honey"), Random(1, 3), 2);
-      AddResource(*output, String(u"wax"), Random(1, 3), 2);
+      output->addResource(String(u"honey"), Random(1, 3), 2);
+      output->addResource(String(u"wax"), Random(1, 3), 2);
     }
     var(ObjectVars::Care).set(Int(0));
   }
@@ -183,7 +173,7 @@ void GameObject::produce() {
     SetFloat(*this, ObjectVars::UpdateMax, 2);
     const Storage *feed = storages.find(STORAGE_SUPPLY);
     if (feed && feed->items.count()) {
-      if (Storage *output = storages.find(STORAGE_OUTPUT)) AddResource(*output, String(u"eggs"), Random(2, 4), 2);
+      if (Storage *output = storages.find(STORAGE_OUTPUT)) output->addResource(String(u"eggs"), Random(2, 4), 2);
       SetFloat(*this, ObjectVars::Update, 24);
       SetFloat(*this, ObjectVars::UpdateMax, 24);
       var(ObjectVars::Care).set(Int(0));
@@ -193,18 +183,18 @@ void GameObject::produce() {
   if (inGroup(ObjectGroupNames::Waters)) {
     SetFloat(*this, ObjectVars::Update, 6);
     if (Storage *stock = storages.find(STORAGE_STOCK))
-      while (stock->items.count() < 2) AddResource(*stock, String(u"water"), 100, 2);
+      while (stock->items.count() < 2) stock->addResource(String(u"water"), 100, 2);
   }
   if (inGroup(ObjectGroupNames::Composters)) {
     SetFloat(*this, ObjectVars::Update, 24);
     SetFloat(*this, ObjectVars::UpdateMax, 24);
-    if (Storage *output = storages.find(STORAGE_OUTPUT)) PutResource(*output, String(u"fertilizer"), 5, 2);
+    if (Storage *output = storages.find(STORAGE_OUTPUT)) output->putResource(String(u"fertilizer"), 5, 2);
   }
   if (inGroup(ObjectGroupNames::Dugouts)) {
     SetFloat(*this, ObjectVars::Update, 24);
     SetFloat(*this, ObjectVars::UpdateMax, 24);
     if (var(ObjectVars::Stage).asInt() == 2)
-      if (Storage *output = storages.find(STORAGE_OUTPUT)) PutResource(*output, String(u"mushroom"), 5, 2);
+      if (Storage *output = storages.find(STORAGE_OUTPUT)) output->putResource(String(u"mushroom"), 5, 2);
   }
 }
 

@@ -22,10 +22,6 @@ Ko::Flt AnimationSampleTime(Ko::Flt time, Ko::Flt loopStart, Ko::Flt loopEnd);
 void SetFloat(GameObject &object, const Ko::Char *name, Ko::Flt value);
 Ko::Flt GetFloat(GameObject &object, const Ko::Char *name);
 
-// A new resource item of the amount appended to the storage; or onto a stack of the same
-// resource first.
-void AddResource(Storage &storage, const Ko::String &key, Ko::Int amount, Ko::Int quality);
-void PutResource(Storage &storage, const Ko::String &key, Ko::Int amount, Ko::Int quality);
 
 // The translated text of the key as a notification of the kind.
 void Notify(const Ko::Char *textKey, Ko::Int kind, const Ko::UID &icon, TulObject *target);

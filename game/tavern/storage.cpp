@@ -6,6 +6,7 @@
 #include "game/base/part_assets.h"
 #include "game/tavern/base_resources.h"
 #include "game/ai/record_io.h"
+#include "game/objects/game_object.h"
 
 using namespace Ko;
 
@@ -140,6 +141,21 @@ Item *Storage::putItem(const Item &item) {
       return stack;
     }
   return &(items.New() = item);
+}
+
+Item *Storage::putResource(const String &resource, Int amount, Int quality, GameObject *holder) {
+  Item item;
+  item.makeResource(resource, amount, quality);
+  Item *stack = putItem(item);
+  if (stack && holder) stack->holder.set(holder);
+  return stack;
+}
+
+Item &Storage::addResource(const String &resource, Int amount, Int quality, GameObject *holder) {
+  Item &item = items.New();
+  item.makeResource(resource, amount, quality);
+  if (holder) item.holder.set(holder);
+  return item;
 }
 
 Int Storage::take(Item &item, Int amount) {

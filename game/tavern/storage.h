@@ -62,6 +62,10 @@ struct Storage {
   // A resource item onto a stack of its resource with room, else as a new stack (neither the
   // stack count nor the accepted list is checked); other kinds are ignored. The stack, or null.
   Item *putItem(const Item &item);
+  // The amount of the resource as putItem puts it; addResource always as a new stack. The holder
+  // becomes the stack's source.
+  Item *putResource(const Ko::String &resource, Ko::Int amount, Ko::Int quality, GameObject *holder = nullptr);
+  Item &addResource(const Ko::String &resource, Ko::Int amount, Ko::Int quality, GameObject *holder = nullptr);
   // Up to the amount out of the item of this storage, which leaves once empty; what was taken.
   Ko::Int take(Item &item, Ko::Int amount);
   Ko::Int totalCount() const;
@@ -99,8 +103,11 @@ GameObject *findWaterSource(const Ko::Vec &position, Ko::Bool nearest);
 Ko::Bool waterStored();
 // The amount taken out of the stores, one stack per part; what could not be taken.
 Ko::Int takeFromStorages(const Ko::String &resource, Ko::Int amount);
-// The amount into the first part that accepts it, onto the stack that had room when there is
-// one; else dropped as a pack at (0, 0, -5). A known resource posts its "notes.getRes" note.
+// The amount into the main part of the store findStorageToPut picks from the position; else
+// dropped there as a pack. The store, or null when it went down (or is unknown).
+GameObject *stockResource(const Ko::String &resource, Ko::Int amount, Ko::Int quality, const Ko::Vec &position);
+// Goods the tavern gets: stocked from the tavern's edge at (0, 0, -5), where a pack goes down
+// when no store takes them. A known resource posts its "notes.getRes" note.
 void storeResource(const Ko::String &resource, Ko::Int amount);
 
 // Fills the statistics' save rows.

@@ -142,30 +142,18 @@ Int takeFromStorages(const String &resource, Int amount) {
   return amount;
 }
 
-void storeResource(const String &resource, Int amount) {
-  Bool stored = false;
-  EachOfGroup(u"storages", [&](GameObject &o) {
-    for (Int p = o.storages.count() - 1; p >= 0 && amount > 0; --p) {
-      Storage &s = o.storages[p];
-      if (!s.canAccept(resource, amount)) continue;
-      // Onto the stack that had room, so the part keeps to its stack count.
-      Item *stack = s.findStack(resource);
-      if (stack && Long(stack->value) + amount <= s.stackLimit) {
-        stack->value += amount;
-      } else {
-        Item &item = s.items.New();
-        if (!item.setResource(resource, amount, 2)) {
-          s.items.removeElement(&item, true);
-          continue;
-        }
-        item.holder.set(&o);
-      }
-      stored = true;
-      return false;
+GameObject *stockResource(const String &resource, Int amount, Int quality, const Vec &position) {
+  if (GameObject *store = findStorageToPut(resource, amount, position))
+    if (store->storagePart(STORAGE_STOCK).putResource(resource, amount, quality, store)) {
+      store->updateLook();
+      return store;
     }
-    return true;
-  });
-  if (!stored) dropResourcePack(resource, amount, 2, Vec(0, 0, -5));
+  dropResourcePack(resource, amount, quality, position);
+  return nullptr;
+}
+
+void storeResource(const String &resource, Int amount) {
+  stockResource(resource, amount, 2, Vec(0, 0, -5));
   if (const BaseResources *r = findResource(resource)) {
     String text = langTexts.getWithName(resourceDisplayName(resource), String(u"notes.getRes"_tk));
     addNotification(text, 24, r->icon);

@@ -32,14 +32,6 @@ void addSimpleStat(const Ko::Char *key, Flt amount) {
 }
 
 namespace {
-// A fresh resource item of the key in the object's output part, the object as its source.
-void PutResource(GameObject &object, const Char *key, Int amount) {
-  Item made;
-  made.makeResource(String(key), amount, 2);
-  made.holder.set(&object);
-  object.storagePart(STORAGE_OUTPUT).items.New() = made;
-}
-
 Flt Roll() { return Random.randomFloat(0, 100); }
 
 class Sweep : public ActionBase {
@@ -145,7 +137,7 @@ class WashDishes : public ActionBase {
   static void Clean(Action &action, Character &owner, const Char *dirty, const Char *clean) {
     Item *item = findResource(owner, String(dirty));
     if (!item) return;
-    if (GameObject *tub = objectOf(action)) PutResource(*tub, clean, item->value);
+    if (GameObject *tub = objectOf(action)) tub->storagePart(STORAGE_OUTPUT).putResource(String(clean), item->value, 2, tub);
     removeFromInventory(owner, *item);
   }
 };
@@ -177,7 +169,7 @@ class ThrowOut : public ActionBase {
     poseOff(action);
     rollCritical(action);
     if (GameObject *trap = objectOf(action)) {
-      if (tavernState.ratMeatUnlocked) PutResource(*trap, u"honey", 1);
+      if (tavernState.ratMeatUnlocked) trap->storagePart(STORAGE_OUTPUT).putResource(String(u"honey"), 1, 2, trap);
       trap->var(String(u"catch")).set(0.0f);
       trap->updateLook();
     }

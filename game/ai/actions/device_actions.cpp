@@ -81,17 +81,6 @@ void ReleaseTask(Action &action, Bool finishIt) {
   }
 }
 
-// A fresh item into the store as a resource of the key, from the device.
-void PutProduct(Storage &store, const String &resource, Int amount, GameObject &device, Bool stack) {
-  Item made;
-  made.makeResource(resource, amount, 2);
-  made.holder.set(&device);
-  if (stack)
-    store.putItem(made);
-  else
-    store.items.New() = made;
-}
-
 Flt Draw() { return Random.randomFloat(0, 100); }
 
 // Device effect, then the critical-success mood.
@@ -176,10 +165,6 @@ Bool performAtDevice(const ActionBase &kind, Action &action) {
 }
 
 void deviceCriticalSuccess(const ActionBase &kind, Action &action) { DeviceSuccess(kind, action); }
-
-void putProduct(Storage &store, const String &resource, Int amount, GameObject &device, Bool stack) {
-  PutProduct(store, resource, amount, device, stack);
-}
 
 namespace {
 // Fuel and care ---------------------------------------------------------------------------------
@@ -309,7 +294,7 @@ class Converter : public ActionBase {
     if (Item *input = FindResource(*owner, String(input_))) {
       if (GameObject *device = DeviceOf(action))
         if (Storage *out = device->storages.find(STORAGE_OUTPUT))
-          PutProduct(*out, String(product_), 3 * input->value, *device, false);
+          out->addResource(String(product_), 3 * input->value, 2, device);
       RemoveFromInventory(*owner, *input);
     }
     AnimationOff(action);
@@ -373,7 +358,7 @@ class BreweryStart : public ActionBase {
         device->var(String(u"updateMax")).set(Int(8));
         device->var(String(u"brewing")).set(Int(1));
         device->updateLook();
-        PutProduct(*out, recipe, 20, *device, true);
+        out->putResource(recipe, 20, 2, device);
         if (findResource(recipe)) tavernState.knownRecipes.learn(recipe);
         RemoveFromInventory(*owner, *ingredient);
       }

@@ -26,10 +26,6 @@ Ko::Int rollBrewing(const ActionBase &kind, Action &action);
 // sparkle, then the mood.
 Ko::Bool performAtDevice(const ActionBase &kind, Action &action);
 void deviceCriticalSuccess(const ActionBase &kind, Action &action);
-// A fresh resource item of quality 2 from the device, onto a stack of its resource with room in
-// the store (a new stack of the store without stacking).
-void putProduct(Storage &store, const Ko::String &resource, Ko::Int amount, GameObject &device,
-                Ko::Bool stack = true);
 
 // The fuel, care, production, brewing, tool and stain kinds take over their rows.
 void registerDeviceActionKinds();

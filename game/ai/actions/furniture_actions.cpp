@@ -349,7 +349,7 @@ class Craft : public ActionBase {
       bench->var(String(u"craft")).set(Int(1));
       bench->updateLook();
       // A bench without an output store has nowhere to put them.
-      if (Storage *out = bench->storages.find(STORAGE_OUTPUT)) putProduct(*out, String(u"sausage"), 10, *bench);
+      if (Storage *out = bench->storages.find(STORAGE_OUTPUT)) out->putResource(String(u"sausage"), 10, 2, bench);
     }
     ReleaseTask(action);
     rollCritical(action);

@@ -14,6 +14,7 @@
 #include "game/characters/portal.h"
 #include "game/base/settings.h"
 #include "game/tavern/room.h"
+#include "game/tavern/storage.h"
 #include "game/tavern/tavern_state.h"
 #include "game/base/sound_bank.h"
 
@@ -96,7 +97,7 @@ void Depart(Guest &guest) {
     Item &item = guest.inventory[i];
     for (const Char *dishware : {u"dirtyMugs", u"dirtyPlates"})
       if (item.isResource(String(dishware)) && item.value > 0) {
-        putBackGoods(guest, String(dishware), item.value, 2);
+        stockResource(String(dishware), item.value, 2, guest.pos());
         guest.inventory.remove(i, true);
         break;
       }

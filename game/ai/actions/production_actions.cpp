@@ -57,7 +57,7 @@ class Production : public ActionBase {
     EmptyHand(*owner);
     if (Item *input = findResource(*owner, String(input_))) {
       if (GameObject *device = objectOf(action))
-        putProduct(device->storagePart(STORAGE_OUTPUT), String(product_), 3 * input->value, *device, false);
+        device->storagePart(STORAGE_OUTPUT).addResource(String(product_), 3 * input->value, 2, device);
       removeFromInventory(*owner, *input);
     }
     poseOff(action);
@@ -106,7 +106,7 @@ class PrepareBath : public ActionBase {
     poseOff(action);
     if (Item *water = findResource(*owner, String(u"water"))) {
       if (GameObject *tub = objectOf(action)) {
-        putProduct(tub->storagePart(STORAGE_BATH_WATER), String(u"water"), water->value, *tub, false);
+        tub->storagePart(STORAGE_BATH_WATER).addResource(String(u"water"), water->value, 2, tub);
         tub->updateLook();
       }
       removeFromInventory(*owner, *water);

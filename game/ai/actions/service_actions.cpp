@@ -67,8 +67,7 @@ void failTakenOrder(Order &order, const String &reason) {
     if (const Int at = guest->findNeed(wanted->toText()); at >= 0) {
       Need &need = guest->needs[at];
       need.failures += 1;
-      need.cooling = 1;
-      need.coolingStart = Flt(gameClock.totalHours);
+      need.startCooling();
     }
   guest->ai.state.switchTo(guest->defaultState.is() ? guest->defaultState() : String(), false);
 }
@@ -191,10 +190,7 @@ class GetOrder : public ActionBase {
         // A tenant keeps its need, so it would ask for the same again at once, forever while the
         // menu lacks it: the need rests for its cooling time and the tenant turns to the others.
         const Int at = guest->findNeed(key);
-        if (at >= 0) {
-          guest->needs[at].cooling = 1;
-          guest->needs[at].coolingStart = Flt(gameClock.totalHours);
-        }
+        if (at >= 0) guest->needs[at].startCooling();
       }
     }
     ToDefaultState(*guest);

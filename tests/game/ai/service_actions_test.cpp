@@ -299,6 +299,23 @@ TEST_F(Service, AServedOrderEndsItsTaskAndNothingAfterwardsServesOrFailsItAgain)
   EXPECT_FALSE(order.text2.is());
 }
 
+// A drink on its way to the guest whose order failed meanwhile (its cook found no mug for a
+// second one) is served all the same: served it is, with no reason of failure left on it for the day's book.
+TEST_F(Service, AnOrderFailedMeanwhileButServedAllTheSameIsServed) {
+  Order &order = Taken("ale", 1);
+  Holding("ale", "");
+  Bool started = false;
+  Action &a = Run("complateOrder", &Post("Task_Complete_Order", &order), &started);
+  ASSERT_TRUE(started);
+  // On the waiter's way to the guest.
+  order.fail(String(u"Resource not found: mugs"));
+  ASSERT_EQ(order.status, 5);
+  ASSERT_TRUE(a.prototype->perform(a));
+  a.prototype->finish(a);
+  EXPECT_EQ(order.status, 4);
+  EXPECT_FALSE(order.text2.is()) << Text(order.text2);
+}
+
 // A waiter who fetched the plate after the dish holds the plate: the order's own dish is served
 // and sold once, and an order whose dish is gone by then is not sold at all.
 TEST_F(Service, TheOrdersDishIsServedAndSoldOnceWhateverTheWaiterHolds) {

@@ -661,14 +661,14 @@ TEST_F(Goods, RoomsSumAndEmptyTheirMainStores) {
 TEST_F(Goods, ProductsStackWithinTheStoresOwnLimits) {
   GameObject &o = Store(Vec(), 2, {u"flour"}, 2, 10);
   Storage &s = o.storagePart(STORAGE_STOCK);
-  putProduct(s, String(u"flour"), 6, o);
-  putProduct(s, String(u"flour"), 6, o);
+  s.putResource(String(u"flour"), 6, 2, &o);
+  s.putResource(String(u"flour"), 6, 2, &o);
   ASSERT_EQ(s.items.count(), 2);
   EXPECT_TRUE(s.items[0].isResource(String(u"flour")));
   EXPECT_EQ(s.items[0].holder.get(), &o);
   EXPECT_EQ(s.items[0].value, 6);
   EXPECT_EQ(s.items[1].value, 6);
-  PutResource(s, String(u"flour"), 4, 2);
+  s.putResource(String(u"flour"), 4, 2);
   EXPECT_EQ(s.items[1].value, 10);
   EXPECT_TRUE(isInLowerPriorityStorage(String(u"flour"), 5));
   EXPECT_EQ(findStorageToPut(String(u"wine"), 1, Vec()), nullptr);
