@@ -704,18 +704,11 @@ bool Run(Step &s) {
       }
       return MouseSteps(s);
     }
-    case Kind::ClickRing: {
-      if (phase == 0) {
-        Vec2 point;
-        if (!RingPoint(s.number, point)) return false;
-        s.press = s.release = point;
-      }
-      return MouseSteps(s);
-    }
+    case Kind::ClickRing:
     case Kind::ClickUpgrade: {
       if (phase == 0) {
         Vec2 point;
-        if (!UpgradePoint(s.name, point)) return false;
+        if (!(s.kind == Kind::ClickRing ? RingPoint(s.number, point) : UpgradePoint(s.name, point))) return false;
         s.press = s.release = point;
       }
       return MouseSteps(s);

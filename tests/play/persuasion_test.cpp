@@ -1,6 +1,6 @@
 // The persuasion wheel played in the real executable by its step file, as a player comes to it:
 // the staff list's hiring, the first applicant's offer and its wheel button, the help panel over
-// the wheel, a spin and a stop for each known trait. Every turn must score by the skills, the
+// the wheel, a spin and a stop for each known trait, each turn's result on its face. Every turn must score by the skills, the
 // trait's modifiers and the sectors used before; the average decides the result, whose change
 // must be the offer's and within its outcome's range; the offer marks the term, and the message
 // box with the result is drawn over it.
@@ -171,9 +171,10 @@ TEST(Persuasion, TheWheelFromAnOfferScoresByTheRulesAndItsResultComesBackToTheOf
   EXPECT_EQ(Values(after).at("alert").substr(0, 2), "0 ");
   EXPECT_EQ(ReadOffer(after).shown, 1);
 
-  Picture offer, wheel, help, closed, boxed, unboxed;
-  for (auto [picture, name] : {std::pair{&offer, "offer.png"}, {&wheel, "wheel.png"}, {&help, "help.png"},
-                               {&closed, "closed.png"}, {&boxed, "outcome.png"}, {&unboxed, "offer_after.png"}}) {
+  Picture offer, wheel, help, closed, turn2, boxed, unboxed;
+  for (auto [picture, name] :
+       {std::pair{&offer, "offer.png"}, {&wheel, "wheel.png"}, {&help, "help.png"}, {&closed, "closed.png"},
+        {&turn2, "turn2.png"}, {&boxed, "outcome.png"}, {&unboxed, "offer_after.png"}}) {
     ASSERT_TRUE(picture->read(folder.path(name))) << name;
     ASSERT_EQ(picture->width, offer.width);
     ASSERT_EQ(picture->height, offer.height);
@@ -193,5 +194,8 @@ TEST(Persuasion, TheWheelFromAnOfferScoresByTheRulesAndItsResultComesBackToTheOf
   // under and around it.
   EXPECT_GT(ChangedShare(help, closed, 0.32, 0.3, 0.68, 0.7), 0.3);
   EXPECT_LT(ChangedShare(wheel, closed, 0.05, 0.05, 0.95, 0.95), 0.02);
+  // The first turn's result on its face, the top one of the column left of the wheel, empty
+  // before the turn.
+  EXPECT_GT(ChangedShare(closed, turn2, 0.19, 0.33, 0.225, 0.38), 0.3);
 }
 }  // namespace
