@@ -1,8 +1,9 @@
-// The game's frame on a busy tavern built on the real start-up (see support/busy_tavern.h): about
-// 500 pieces of furniture in rooms, 30 workers (innkeepers, waiters, cooks and laborers), drinks
-// and dishes on the menu, goods in the stores, and a crowd of guests on their visits.
+// The game's frame on a busy tavern built on the real start-up (see support/busy_tavern.h): large
+// halls, kitchens and stores furnished with some 200 pieces, 30 workers (innkeepers, waiters,
+// cooks and laborers), drinks and dishes on the menu, goods in the stores, and a crowd of guests
+// on their visits.
 //
-// WorldTick/<guests>: the crowd topped up to that many and settled for half a game hour, then
+// WorldTick/<guests>: the crowd topped up to that many and settled for two game hours, then
 // frames of the main loop with the clock at normal speed, paced to 60 Hz and drawing nothing (as
 // when minimised): 2,000 at 200 guests, 600 at 100, 400 and 470 (500 characters with the
 // workers, the most the scripts may make). Each frame is measured as the main thread's own

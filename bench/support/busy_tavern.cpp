@@ -46,7 +46,13 @@ using namespace Ko;
 
 namespace BusyTavern {
 namespace {
-constexpr int RoomCellsX = 5, RoomCellsZ = 4;  // cells of 2 x 2 units
+// Cells of 2 x 2 units. The halls are large, as a busy house's are: many small halls, one door
+// each, spread the house so wide that no order was brought within the timed frames.
+struct Cells {
+  Int x, z;
+};
+constexpr Int Hall = 1;  // the room type where the guests eat and drink
+constexpr Cells HallCells{8, 6}, OtherCells{5, 4};
 constexpr int FurnitureWanted = 500, WorkersWanted = 30, GuestsWanted = 100;
 constexpr Int FurnitureCosts = 3;  // the statistics' category of the decorate mode's purchases
 
@@ -90,7 +96,7 @@ Int RoomDoors(Int id) {
 // painted and clicked as the build mode's room and door tools take them. The click's ray may
 // meet a wall of a room in front before the one aimed at, so the door counts only once it stands
 // in this room's own wall; the far wall comes first, as no room stands beyond it yet.
-bool BuildRoom(Int x0, Int z0, Int type, Int id, std::string &why) {
+bool BuildRoom(Int x0, Int z0, const Cells &c, Int type, Int id, Int doorsWanted, std::string &why) {
   Mode_build &build = modeBuild;
   setMode(4);
   build.tool = 1;
@@ -98,13 +104,13 @@ bool BuildRoom(Int x0, Int z0, Int type, Int id, std::string &why) {
   build.roomId = id;
   build.style = type;
   build.stroke = false;
-  for (Int dz = 0; dz < RoomCellsZ; ++dz)
-    for (Int dx = 0; dx < RoomCellsX; ++dx) build.placeFloorTile(Vec(Flt(x0 + 2 * dx), 0, Flt(z0 + 2 * dz)));
+  for (Int dz = 0; dz < c.z; ++dz)
+    for (Int dx = 0; dx < c.x; ++dx) build.placeFloorTile(Vec(Flt(x0 + 2 * dx), 0, Flt(z0 + 2 * dz)));
   build.stroke = false;
   // The middle of each outer wall in turn, until one takes the door.
-  const Int midX = x0 + 2 * (RoomCellsX / 2), midZ = z0 + 2 * (RoomCellsZ / 2);
-  const Vec sides[] = {Vec(Flt(midX), 0, Flt(z0 + 2 * RoomCellsZ - 1)), Vec(Flt(midX), 0, Flt(z0 - 1)),
-                       Vec(Flt(x0 - 1), 0, Flt(midZ)), Vec(Flt(x0 + 2 * RoomCellsX - 1), 0, Flt(midZ))};
+  const Int midX = x0 + 2 * (c.x / 2), midZ = z0 + 2 * (c.z / 2);
+  const Vec sides[] = {Vec(Flt(midX), 0, Flt(z0 + 2 * c.z - 1)), Vec(Flt(midX), 0, Flt(z0 - 1)),
+                       Vec(Flt(x0 - 1), 0, Flt(midZ)), Vec(Flt(x0 + 2 * c.x - 1), 0, Flt(midZ))};
   build.tool = 2;
   build.style = 1;
   for (const Vec &at : sides) {
@@ -112,7 +118,7 @@ bool BuildRoom(Int x0, Int z0, Int type, Int id, std::string &why) {
     char line[160];
     std::snprintf(line, sizeof line, "frames 3\nclick world %.1f %.1f\nframes 2\n", double(at.x), double(at.z));
     if (!Steps(line, why)) return false;
-    if (RoomDoors(id)) break;
+    if (RoomDoors(id) >= doorsWanted) break;
   }
   build.tool = 1;
   setMode(1);
@@ -123,20 +129,22 @@ bool BuildRoom(Int x0, Int z0, Int type, Int id, std::string &why) {
   return true;
 }
 
-// The land's free blocks of a room's size, a cell of walkway between them, kept off the open
-// entrances: a room over one takes in the guests it brings, and they may find no way out.
-bool FreeBlock(Int x0, Int z0) {
+// The land's free blocks of a room's size, two cells of walkway between them, kept off the open
+// entrances: a room over one takes in the guests it brings, and they may find no way out. With
+// one cell between the rooms the crowd jams the lanes and nobody reaches a seat or a guest.
+constexpr Int Walkway = 2;
+bool FreeBlock(Int x0, Int z0, const Cells &c) {
   constexpr Flt Clearance = 3;
   for (Int i = 0; i < tavernState.openPortals.count(); ++i) {
     const Vec at = tavernState.openPortals[i]->position;
-    if (at.x > Flt(x0 - 1) - Clearance && at.x < Flt(x0 + 2 * RoomCellsX - 1) + Clearance &&
-        at.z > Flt(z0 - 1) - Clearance && at.z < Flt(z0 + 2 * RoomCellsZ - 1) + Clearance)
+    if (at.x > Flt(x0 - 1) - Clearance && at.x < Flt(x0 + 2 * c.x - 1) + Clearance &&
+        at.z > Flt(z0 - 1) - Clearance && at.z < Flt(z0 + 2 * c.z - 1) + Clearance)
       return false;
   }
   Mode_build &build = modeBuild;
   build.stroke = false;
-  for (Int dz = -1; dz <= RoomCellsZ; ++dz)
-    for (Int dx = -1; dx <= RoomCellsX; ++dx)
+  for (Int dz = -Walkway; dz < c.z + Walkway; ++dz)
+    for (Int dx = -Walkway; dx < c.x + Walkway; ++dx)
       if (!build.canPlaceFloor(CellKey(x0 + 2 * dx, 0, z0 + 2 * dz))) return false;
   return true;
 }
@@ -162,7 +170,6 @@ bool ByDoor(Int id, const CellKey &cell) {
 
 // Two rooms in three are halls where the guests eat and drink; the others are of every other
 // type in turn.
-constexpr Int Hall = 1;
 Int TypeOf(const Memc<Int> &types, int room) {
   Memc<Int> others;
   for (Int i = 0; i < types.count(); ++i)
@@ -175,7 +182,7 @@ Int TypeOf(const Memc<Int> &types, int room) {
 // dishwasher, a kitchen's stove, chest, wood holder and shelf, a storage room's chest, barrel,
 // shelf and wood holder), then tables with a chair each (in a hall nothing else) and whatever
 // else the catalogue sells, on the middles of the cells.
-int Furnish(Int x0, Int z0, Int id, Int type, int room, int wanted) {
+int Furnish(Int x0, Int z0, const Cells &c, Int id, Int type, int room, int wanted) {
   static const Char *const hall[] = {u"counterBar1", u"barrel", u"shelf", u"dishwasher"},
                               *const kitchen[] = {u"stove1", u"chest", u"woodholder", u"shelf"},
                               *const storage[] = {u"chest", u"barrel", u"shelf", u"woodholder"};
@@ -197,8 +204,8 @@ int Furnish(Int x0, Int z0, Int id, Int type, int room, int wanted) {
   static int other = 0;
   // Every other row of cells stays an aisle, on the side the chairs face their tables from:
   // packed wall to wall, nobody reached a counter, a store or a seat.
-  for (Int dz = 1; dz < RoomCellsZ && bought < wanted; dz += 2)
-    for (Int dx = 0; dx < RoomCellsX && bought < wanted; ++dx) {
+  for (Int dz = 1; dz < c.z && bought < wanted; dz += 2)
+    for (Int dx = 0; dx < c.x && bought < wanted; ++dx) {
       const Vec at(Flt(x0 + 2 * dx), 0, Flt(z0 + 2 * dz) + 0.3f);
       if (ByDoor(id, CellKey(x0 + 2 * dx, 0, z0 + 2 * dz))) continue;
       if (firsts && next < 4) {
@@ -374,14 +381,16 @@ bool Build(Scene &scene, std::string &why) {
   for (Int i = 0; i < Rooms.count(); ++i) nextId = Max(nextId, Rooms.key(i) + 1);
   const TavernState &t = tavernState;
   int furniture = 0, room = 0;
-  for (Int z = (Int(t.minZ) + 4) & ~1; z < Int(t.maxZ) - 2 * RoomCellsZ && furniture < FurnitureWanted; z += 2)
-    for (Int x = (Int(t.minX) + 4) & ~1; x < Int(t.maxX) - 2 * RoomCellsX && furniture < FurnitureWanted; x += 2) {
-      if (!FreeBlock(x, z)) continue;
-      const Int id = nextId++;
+  for (Int z = (Int(t.minZ) + 4) & ~1; z < Int(t.maxZ) - 2 * OtherCells.z && furniture < FurnitureWanted; z += 2)
+    for (Int x = (Int(t.minX) + 4) & ~1; x < Int(t.maxX) - 2 * OtherCells.x && furniture < FurnitureWanted; x += 2) {
       const Int type = TypeOf(types, room);
-      if (!BuildRoom(x, z, type, id, why)) return fail(why);
+      // A hall's two doors let its guests and waiters in and out without a queue at one.
+      const Cells &cells = type == Hall ? HallCells : OtherCells;
+      if (!FreeBlock(x, z, cells)) continue;
+      const Int id = nextId++;
+      if (!BuildRoom(x, z, cells, type, id, type == Hall ? 2 : 1, why)) return fail(why);
       if (!session->frames(2)) return fail("the game quit");
-      furniture += Furnish(x, z, id, type, room, FurnitureWanted - furniture);
+      furniture += Furnish(x, z, cells, id, type, room, FurnitureWanted - furniture);
       if (!session->frames(2)) return fail("the game quit");
       ++room;
     }
@@ -435,23 +444,47 @@ bool Build(Scene &scene, std::string &why) {
   }
   if (Workers.count() < WorkersWanted) return fail("only " + std::to_string(Workers.count()) + " workers hired");
 
-  // Goods of every resource into the stores, as many as they take.
+  // The menu as the service menu's chooser fills it, through the script function that does the
+  // same: known drinks and dishes, their goods in the stores, mugs and plates among them. The
+  // menu's goods and the dishware go first into every store that takes them, as a busy house
+  // keeps each bar's barrel and shelf full: with the stores' places taken by goods of every kind,
+  // one far barrel held the lager and every cook crossed the whole house for each mug drawn.
+  Memc<const Recipe *> menu;
+  Memc<String> served;
+  served.add(String(u"mugs"));
+  served.add(String(u"plates"));
+  int drinks = 0, dishes = 0;
+  for (Int i = 0; i < tavernState.knownRecipes.known.count() && (drinks < 3 || dishes < 2); ++i) {
+    const Recipe *recipe = scenario.recipes.find(tavernState.knownRecipes.known[i]);
+    if (!recipe || (recipe->kind != 1 && recipe->kind != 2) || !recipe->ingredients.count()) continue;
+    int &count = recipe->kind == 2 ? drinks : dishes;
+    if (count >= (recipe->kind == 2 ? 3 : 2)) continue;
+    bool goods = true;
+    for (const String &ingredient : recipe->ingredients) goods &= scenario.resources.find(ingredient) != nullptr;
+    if (!goods) continue;
+    menu.add(recipe);
+    ++count;
+    for (const String &ingredient : recipe->ingredients) served.add(ingredient);
+  }
+  for (bool more = true; more;) {
+    more = false;
+    for (const String &key : served)
+      if (findStorageToPut(key, 5, Vec(0, 0, 0))) {
+        storeResource(key, 5);
+        more = true;
+      }
+  }
+  // Then goods of every other resource, as many as the stores still take.
   for (int round = 0; round < 4; ++round)
     for (Int i = 0; i < scenario.resources.count(); ++i) {
       const String &key = scenario.resources.key(i);
       if (findStorageToPut(key, 5, Vec(0, 0, 0))) storeResource(key, 5);
     }
-
-  // The menu as the service menu's chooser fills it, through the script function that does the
-  // same: the known drinks and dishes whose goods stand in the stores, mugs and plates among them.
-  int drinks = 0, dishes = 0;
-  for (Int i = 0; i < tavernState.knownRecipes.known.count() && (drinks < 3 || dishes < 2); ++i) {
-    const Recipe *recipe = scenario.recipes.find(tavernState.knownRecipes.known[i]);
-    if (!recipe || !Stocked(*recipe)) continue;
-    int &count = recipe->kind == 2 ? drinks : dishes;
-    if ((recipe->kind != 1 && recipe->kind != 2) || count >= (recipe->kind == 2 ? 3 : 2)) continue;
+  drinks = dishes = 0;
+  for (const Recipe *recipe : menu) {
+    if (!Stocked(*recipe)) continue;
     if (!Steps("script AddToMenu(\"" + U8(recipe->key) + "\")\nframes 1\n", why)) return fail(why);
-    ++count;
+    ++(recipe->kind == 2 ? drinks : dishes);
   }
   if (!drinks || !dishes)
     return fail("the menu took " + std::to_string(drinks) + " drinks and " + std::to_string(dishes) + " dishes");
@@ -464,9 +497,11 @@ bool Build(Scene &scene, std::string &why) {
 
 bool Settle(int guests, std::string &why) {
   // The guests come through the entrances with the clock running; the house fills and they go
-  // through their visits for half a game hour at double speed, topped up as some leave.
+  // through their visits for two game hours at double speed, topped up as some leave: an order
+  // goes from the seat to the bar and back in about an hour in a house this size, so the timed
+  // frames start with the service under way.
   if (!Steps("script GameSpeed(2)\nframes 1\n", why)) return false;
-  const Dbl until = gameClock.totalHours + 0.5;
+  const Dbl until = gameClock.totalHours + 2;
   for (int frame = 0; gameClock.totalHours < until && frame < 20000; ++frame) {
     TopUpGuests(guests);
     if (!Frame(false)) {
@@ -518,13 +553,18 @@ bool Idle(Worker &w) {
 }  // namespace
 
 std::string Service::text() const {
-  char line[400];
+  char line[500];
   std::snprintf(line, sizeof line,
-                "over %d frames (%.2f game hours): orders taken %d, completed %d, failed %d; guests seated %d, served %d (%.0f %%), "
-                "waiting at the end %d; idle workers %.1f a frame",
-                frames, gameHours, ordersTaken, ordersCompleted, ordersFailed, guestsSeated, guestsServed,
-                guestsSeated ? 100.0 * guestsServed / guestsSeated : 0.0, waiting, idleWorkers);
-  return line;
+                "over %d frames (%.2f game hours): orders taken %d, completed %d, failed %d, open at the end %d taken, "
+                "%d preparing, %d to serve; guests seated %d, served %d (%.0f %%), waiting at the end %d; idle workers "
+                "%.1f a frame",
+                frames, gameHours, ordersTaken, ordersCompleted, ordersFailed, openTaken, openPreparing, openToServe,
+                guestsSeated, guestsServed, guestsSeated ? 100.0 * guestsServed / guestsSeated : 0.0, waiting,
+                idleWorkers);
+  std::string t = line;
+  if (!failures.empty()) t += "; failed:";
+  for (const auto &[reason, n] : failures) t += " \"" + reason + "\" " + std::to_string(n);
+  return t;
 }
 
 void StartService() {
@@ -561,6 +601,14 @@ Service ServiceSoFar() {
   s.guestsSeated = int(watched.seated.size());
   for (const Key &k : watched.seated) s.guestsServed += int(watched.served.count(k));
   for (Int i = 0; i < Guests.count(); ++i) s.waiting += Equal(Guests[i].ai.state.currentKey, u"waitingGuest", true);
+  for (Int i = 0; i < orderList.count(); ++i) {
+    const Order &o = orderList[i];
+    if (!watched.taken.count(KeyOf(o.id))) continue;
+    s.openTaken += o.status == 1;
+    s.openPreparing += o.status == 2;
+    s.openToServe += o.status == 3;
+    if (o.status == 5) ++s.failures[o.text2.is() ? U8(o.text2) : std::string("-")];
+  }
   s.idleWorkers = watched.frames ? double(watched.idle) / watched.frames : 0;
   return s;
 }

@@ -34,7 +34,7 @@ void End();
 // The scene, built on the first call in the running game; false, with the reason, when a step
 // did not take.
 bool Build(Scene &scene, std::string &why);
-// The crowd brought to `guests` and through half a game hour of visits at double speed, topped
+// The crowd brought to `guests` and through two game hours of visits at double speed, topped
 // up as some leave, the clock then back at normal speed; false, with the reason, when the game
 // quit or a step did not take.
 bool Settle(int guests, std::string &why);
@@ -56,6 +56,8 @@ struct Service {
   int guestsSeated = 0;  // guests seen on a seat
   int guestsServed = 0;  // of those, the ones with an order completed in the span
   int waiting = 0;       // guests in the "waiting" state at the end
+  int openTaken = 0, openPreparing = 0, openToServe = 0;  // the span's orders still open at the end, by status
+  std::map<std::string, int> failures;  // the span's failed orders by their reason
   double idleWorkers = 0;  // workers with nothing to do, a frame on average
   std::string text() const;
 };

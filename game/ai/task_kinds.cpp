@@ -387,8 +387,8 @@ Flt CleanToiletScore(Worker &w, Task &t, GameObject &o) {
   if (CarriesCleaningTool(w)) s += 30;
   return s + Urgency(t) + 15.0f * Flt(Priority(w, t)) - 20 + VarFloat(o, u"dirtness") - 35;
 }
-// What a full house adds to the counter's work. A guest's order taken and drawn weighs the same,
-// so that the counter watch never outranks the guests waiting at the tables.
+// What a full house adds to the counter's work. A guest's order taken, drawn and brought weighs
+// the same, so that the counter watch never outranks the guests waiting at the tables.
 Flt Crowd() { return 2.0f * Flt(Guests()); }
 Flt CounterScore(Worker &w, Task &, GameObject &o) { return Crowd() + w.idleBonus - DistanceTo(w, o); }
 Flt CounterStandScore(Worker &w, Task &t, GameObject &o) {
@@ -448,7 +448,7 @@ Flt CleanStainsScore(Worker &w, Task &t) {
   return GuestDefending() ? s - 20 : s;
 }
 Flt CompleteOrderScore(Worker &w, Task &t) {
-  Flt s = 0.1f * Waited(t) + 10 + w.idleBonus + 85;
+  Flt s = 0.1f * Waited(t) + 10 + w.idleBonus + 85 + Crowd();
   if (Order *order = t.extra.order.get(); order && (order->closed || order->status == 5)) {
     t.finished = 1;
     return -1;

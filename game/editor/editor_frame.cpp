@@ -6,6 +6,7 @@
 #include "engine/gui/controls/button.h"
 #include "engine/gui/controls/window_io.h"
 #include "engine/gui/gui.h"
+#include "engine/io/filesystem.h"
 #include "game/editor/editor_conversation.h"
 #include "game/editor/editor_data.h"
 #include "game/editor/editor_events.h"
@@ -82,7 +83,7 @@ void showEditorFileDialog(Int index, Bool save) {
   WindowIO &dialog = fileDialogs[index];
   EditorFileDialog &record = editorState.fileDialogs[index];
   if (!fileDialogMade[index]) {
-    dialog.create(record.extension, String(), String(), LoadChosen, SaveChosen, &record);
+    dialog.create(record.extension, String(), MakeFullPath(record.folder), LoadChosen, SaveChosen, &record);
     if (GUI.desktop) GUI.desktop->add(dialog);
     fileDialogMade[index] = true;
   } else {

@@ -244,7 +244,11 @@ Bool saveMapFile(const String &path) {
 
 void installEditorMap() {
   EditorFileDialog &files = editorState.fileDialogs[MapFileDialog];
-  if (!files.onLoad) files.onLoad = [](const String &path) { loadMapFile(path); };
+  // A map stored without a ground gets the editor's own, as the mode gives one on entry.
+  if (!files.onLoad)
+    files.onLoad = [](const String &path) {
+      if (loadMapFile(path)) WorldMap().giveBackground(AssetIds::Image::MapBackground);
+    };
   if (!files.onSave) files.onSave = [](const String &path) { saveMapFile(path); };
 
   // The hovered place is lit as the selected one is.

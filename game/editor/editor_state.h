@@ -16,6 +16,7 @@ struct Conversation;
 // and what the editor does with the file chosen to load or to save.
 struct EditorFileDialog {
   Ko::String extension;
+  Ko::String folder;  // where the dialog first opens, below the game's working folder
   void (*onLoad)(const Ko::String &path) = nullptr;
   void (*onSave)(const Ko::String &path) = nullptr;
 };

@@ -60,12 +60,11 @@ Bool Available(const String &resource) {
   return false;
 }
 
-// What the dish is made of and served in is there, or the dish itself stands ready.
+// What the dish is made of and served in is there, or the dish itself stands ready. A dish in a
+// worker's hands is on its way to the guest who ordered it (one left over is put on a counter and
+// stands ready there), so it is no stock for another order.
 Bool InStock(const String &dish) {
   if (preparedDishes.find(dish)) return true;
-  for (Int i = 0; i < Workers.count(); ++i)
-    for (Int k = 0; k < Workers[i].inventory.count(); ++k)
-      if (Workers[i].inventory[k].isDishOf(dish)) return true;
   const Recipe *recipe = scenario.recipes.find(dish);
   if (!recipe) return false;
   for (Int i = 0; i < recipe->ingredients.count(); ++i)

@@ -124,7 +124,7 @@ void Mode_EditorMap::enter() {
   editorEnter();
   freezeCharacters();
   LocalMap &map = WorldMap();
-  if (!map.background) map.background.set(AssetIds::Image::MapBackground);
+  map.giveBackground(AssetIds::Image::MapBackground);
   showWindowByName(u"GUI_EditorMap");
 }
 

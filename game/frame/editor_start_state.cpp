@@ -14,13 +14,18 @@ using namespace Ko;
 namespace {
 const Char *const DialogExtensions[EditorFileDialogCount] = {u"map", u"dat", u"event", u"dialog",
                                                              u"scenario|scenario_b|scenario_a", u""};
+// Scenario files go where the main menu lists them from; the rest beside the game.
+const Char *const DialogFolders[EditorFileDialogCount] = {u"", u"", u"", u"", u"Scenarios/", u""};
 
 Bool EditorStartInit() {
   Music.play(&screenEffects.gamePlaylist);
   gameGui.hideAll();
   inEditor = 1;
   chosenStarter = &initializerEditor;
-  for (Int i = 0; i < EditorFileDialogCount; ++i) editorState.fileDialogs[i].extension = DialogExtensions[i];
+  for (Int i = 0; i < EditorFileDialogCount; ++i) {
+    editorState.fileDialogs[i].extension = DialogExtensions[i];
+    editorState.fileDialogs[i].folder = DialogFolders[i];
+  }
   return true;
 }
 

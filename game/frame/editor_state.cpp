@@ -27,7 +27,10 @@ void EditorState::del() {
   lineKey.free();
   resourceKey.free();
   // The editor's start sets them again; the start-up's hooks stay.
-  for (EditorFileDialog &d : fileDialogs) d.extension.free();
+  for (EditorFileDialog &d : fileDialogs) {
+    d.extension.free();
+    d.folder.free();
+  }
 }
 
 namespace {

@@ -48,7 +48,7 @@ void Mode_map::enter() {
   hideGameWindows();
   showCreatedWindow(u"GUI_MapLists");
   LocalMap &map = WorldMap();
-  if (!map.background) map.background.set(AssetIds::Image::MapBackground);
+  map.giveBackground(AssetIds::Image::MapBackground);
   map.setSize(4.0f, true);
 }
 

@@ -289,6 +289,9 @@ void Initializer_Campain::run() {
 
 void Initializer_Editor::run() {
   resetGameSession();
+  // A scenario that was never built or read has no icon dictionary, and the image picker would
+  // offer nothing: its fixed icons at least are there to choose.
+  if (!scenario.icons.count() && ScenarioBuildIcons) ScenarioBuildIcons(scenario);
   runOnMainThread([] { gameGui.hideAll(); });
   runOnMainThread(createEditorFrame);
   runOnMainThread([] { setMode(16); });

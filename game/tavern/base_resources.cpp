@@ -139,7 +139,8 @@ BaseResources *findResource(const String &key) { return scenario.resources.find(
 
 Bool BaseResources::toListElm(ListElm &row, const BaseResources *resource) {
   if (!resource) return false;
-  row.set(resourceDisplayName(resource->key), resource->icon, resource->key);
+  const String name = resourceDisplayName(resource->key);
+  row.set(name.is() ? name : resource->key, resource->icon, resource->key);
   return true;
 }
 

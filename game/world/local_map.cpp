@@ -248,6 +248,12 @@ MapPath *LocalMap::splitPath(MapPath &road, Int index) {
   return &split;
 }
 
+void LocalMap::giveBackground(const UID &id) {
+  if (background) return;
+  MapIo::SetImage(background, id);
+  if (background) backgroundId = id;
+}
+
 void LocalMap::setSize(Flt value, Bool byHeight) {
   if (!background) return;
   Flt w = Flt(background->w()), h = Flt(background->h());

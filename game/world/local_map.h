@@ -67,6 +67,9 @@ class LocalMap {
   // The size from the background's proportions: the height (by height) or the width set to the
   // value. Nothing without a background.
   void setSize(Ko::Flt value, Ko::Bool byHeight);
+  // The image of the id as the ground of a map that has none, its id kept with it so that a
+  // saved map shows the same ground when loaded.
+  void giveBackground(const Ko::UID &id);
   // Every place's daily refresh, from the last place to the first; also once when a game starts.
   void newDay();
   // Every place's random errands drawn again, from the last place to the first (a sandbox start).

@@ -500,6 +500,7 @@ WindowIO &WindowIO::load() {
   mode = MODE_LOAD;
   updateTitle();
   activate();
+  focusName();
   return *this;
 }
 
@@ -507,7 +508,13 @@ WindowIO &WindowIO::save() {
   mode = MODE_SAVE;
   updateTitle();
   activate();
+  focusName();
   return *this;
+}
+
+void WindowIO::focusName() {
+  // A name can be typed at once; an open question keeps the keys.
+  if (!smallOpen()) textline.activate();
 }
 
 WindowIO &WindowIO::selectDir() {

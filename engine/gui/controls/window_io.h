@@ -183,6 +183,7 @@ class WindowIO : public ClosableWindow {
 
  private:
   void layout();
+  void focusName();
   void closeSmall(Window &w);
   Bool smallOpen() const;
   Int visibleTopButtons(GuiObj **out) const;

@@ -337,8 +337,8 @@ TEST_F(TaskKinds, TheCookingTaskNamesItsOrderAndGossipHasItsAction) {
 namespace AITest {
 namespace {
 // A full house weighs on the counter watch and on the guests' orders alike: however many guests
-// there are, taking an order and drawing it come before standing at the counter.
-TEST_F(TaskKinds, TheCounterWatchNeverOutranksTakingAndDrawingAnOrder) {
+// there are, taking an order, drawing it and bringing it come before standing at the counter.
+TEST_F(TaskKinds, TheCounterWatchNeverOutranksTakingDrawingAndServingAnOrder) {
   Duty(7, 2);
   Duty(18, 2);
   GameObject &bar = Device(Vec(4, 0, 0));
@@ -352,9 +352,12 @@ TEST_F(TaskKinds, TheCounterWatchNeverOutranksTakingAndDrawingAnOrder) {
   draw.extra.order.set(&order);
   Task &ahead = Post("Task_Cook");  // drawn ahead of any order: no crowd to serve
   draw.kind = ahead.kind = 18;     // a drink of the first tier is the counter's work
-  for (Task *t : {&watch, &take, &draw, &ahead}) t->postedTime = Flt(gameClock.totalHours);
+  Task &serve = Post("Task_Complete_Order");
+  serve.character.set(&seated);
+  serve.extra.order.set(&order);
+  for (Task *t : {&watch, &take, &draw, &ahead, &serve}) t->postedTime = Flt(gameClock.totalHours);
   worker_.idleBonus = 30;
-  for (Int guests : {0, 12, 40}) {
+  for (Int guests : {0, 12, 40, 200}) {
     SCOPED_TRACE(guests);
     Guests.clear();
     for (Int i = 0; i < guests; ++i) Guests.New();
@@ -362,6 +365,9 @@ TEST_F(TaskKinds, TheCounterWatchNeverOutranksTakingAndDrawingAnOrder) {
     EXPECT_FLOAT_EQ(standing, 2.0f * Flt(guests) + 30 - 4);
     EXPECT_GT(ScoreOf(take, worker_), standing);
     EXPECT_GT(ScoreOf(draw, worker_), standing);
+    // The drink drawn waits on the bar for its waiter, whom the crowd would keep at the counter.
+    EXPECT_GT(ScoreOf(serve, worker_), standing);
+    EXPECT_GT(ScoreOf(serve, worker_), ScoreOf(take, worker_));
     EXPECT_FLOAT_EQ(ScoreOf(ahead, worker_), 10 + 30 + 10);
   }
   Guests.clear();

@@ -125,7 +125,8 @@ TEST_F(KitchenWindow, AnIngredientIsMarkedMissingUntilTheCountHoldsAUnit) {
   guiKitchen.activate();
   choose(u"stew");
   const CacheRef<Image> inStock(AssetIds::Image::mark_inStock), missing(AssetIds::Image::ingredient_outOfStock);
-  ASSERT_EQ(rowNames(guiKitchen.ingredientList), (std::vector<std::string>{"Turnip", ""}));
+  // "salt" has no language text: its row shows its key.
+  ASSERT_EQ(rowNames(guiKitchen.ingredientList), (std::vector<std::string>{"Turnip", "salt"}));
   EXPECT_EQ(guiKitchen.ingredientList.visToData(0)->image2.get(), missing.get());
   EXPECT_EQ(guiKitchen.ingredientList.visToData(1)->image2.get(), missing.get());
   stock(u"turnip", 1);

@@ -72,6 +72,8 @@ class Furniture : public ObjectTest::ObjectWorld {
  protected:
   void SetUp() override {
     ObjectWorld::SetUp();
+    // A test before may have left tasks on the board: these count the board's own.
+    taskManager.clear();
     savedMeshes = MeshAssetServices.meshes;
     MeshAssetServices.meshes = &Meshes;
     tavernHooks = TavernHooks();

@@ -116,6 +116,13 @@ TEST_F(RecipesAndMenu, ListRowsMarkWhatIsOnTheMenuAndWhatCannotBeCookedNow) {
   EXPECT_EQ(Text(resourceRow.text), "Fish");
   EXPECT_EQ(Text(resourceRow.key), "fish");
   langTexts.map.clear();
+
+  // Nothing names them yet: the rows show their keys.
+  soup.customName.clear();
+  ASSERT_TRUE(RecipeListRow::set(row, &soup));
+  EXPECT_EQ(Text(row.text), "soup");
+  ASSERT_TRUE(BaseResources::toListElm(resourceRow, scenario.resources.find(String(u"fish"))));
+  EXPECT_EQ(Text(resourceRow.text), "fish");
 }
 
 TEST_F(RecipesAndMenu, ARecipeRoundTripKeepsEveryFieldAndTheIngredientOrder) {

@@ -156,6 +156,20 @@ TEST_F(Dialogs, SavingAppendsTheFirstExtensionLoadingNothing) {
   EXPECT_EQ(U8(Recent()[0]), root);
 }
 
+TEST_F(Dialogs, ANameIsTypedStraightIntoTheOpenedDialog) {
+  for (Byte m : {MODE_LOAD, MODE_SAVE}) {
+    Loads.clear();
+    Saves.clear();
+    open(u"png", m);
+    EXPECT_EQ(GUI.keyboard, &io.textline) << int(m);
+    type(u"typed");
+    frame();
+    tap(HID_ENTER);
+    frames(2);
+    EXPECT_EQ(m == MODE_SAVE ? Saves : Loads, (std::vector<std::string>{root + "typed.png"})) << int(m);
+  }
+}
+
 TEST_F(Dialogs, ShowingDropsTheOnlyExtensionAndClimbingSubFoldersEmpty) {
   io.create(String(u"dat"), Str(tmp.str()), String(u"..\\x"), LoadCall, SaveCall);
   EXPECT_EQ(U8(io.rootPath), root);
