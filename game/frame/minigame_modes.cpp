@@ -178,10 +178,22 @@ void Show(const Char *name) {
   showWindowByName(name);
 }
 
+// The answer's tip window comes back after a minigame only when it showed before: shown
+// unfilled it is an empty frame over the play screen.
+Bool tipWasShown = false;
+void HideTip() {
+  tipWasShown = gameWindow(GameWindowId::GUI_Tip).created && guiTip.get(u"w1", GO_WINDOW).visible;
+  Hide(u"GUI_Tip");
+}
+void ShowTip() {
+  if (tipWasShown) Show(u"GUI_Tip");
+  tipWasShown = false;
+}
+
 // The persuasion games open over the job seeker's offer and give it back when left.
 void EnterPersuasion() {
+  HideTip();
   hideGameWindows();
-  Hide(u"GUI_Tip");
   fadeGameWindow(u"GUI_SideMenu", false);
   fadeGameWindow(u"GUI_WorkerOffer", false);
 }
@@ -190,7 +202,7 @@ void EnterPersuasion() {
 // the side menu's mode buttons set off without running their actions.
 void LeavePersuasion(void (*closeWindow)()) {
   unfreezeCharacters();
-  Show(u"GUI_Tip");
+  ShowTip();
   Show(u"GUI_SideMenu");
   fadeGameWindow(u"GUI_WorkerOffer", true);
   closeWindow();
@@ -263,14 +275,20 @@ void endPersuasion(Int outcome, Int term, Int change) {
   if (!gameWindow(GameWindowId::GUI_WorkerOffer).created) return;
   if (outcome == Mode_PersuassionMinigameCards::Failed) guiWorkerOffer.open(true);
   else guiWorkerOffer.showPersuasionResult(term, change);
+  // The arrow says which term moved; the box says what came of the persuasion in words.
+  if (!gameWindow(GameWindowId::GUI_Alert).created) return;
+  const PersuasionResult &r = persuasionResult;
+  String message = r.title;
+  if (r.detail.is()) message += String(u"\n") + r.detail;
+  guiAlert.show(message, GUI_Alert::CLOSE_ONLY, false);
 }
 
 void Mode_DicesMiniGame::enter() {
   modeId = 9;
   savedCamera = gameCameraView;
   freezeCharacters();
+  HideTip();
   hideGameWindows();
-  fadeGameWindow(u"GUI_Tip", false);
   fadeGameWindow(u"GUI_SideMenu", false);
   if (GameObject *t = table.get())
     diceCamera.start(*t);
@@ -287,7 +305,7 @@ void Mode_DicesMiniGame::update() {
 
 void Mode_DicesMiniGame::leave() {
   unfreezeCharacters();
-  Show(u"GUI_Tip");
+  ShowTip();
   Show(u"GUI_SideMenu");
   showPlayPanels();
   gameCameraView = savedCamera;

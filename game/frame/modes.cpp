@@ -7,6 +7,7 @@
 #include "game/base/settings.h"
 #include "game/gui/game_gui.h"
 #include "game/presentation/darts_minigame.h"
+#include "game/presentation/persuasion_wheel.h"
 
 using namespace Ko;
 
@@ -136,6 +137,7 @@ void shutModes() {
   dartsGame.release();
   modeWheel.results.freeAll();
   modeWheel.sectors.freeAll();
+  persuasionWheel.release();
   modeCards.skillValues.freeAll();
   modeDice.table.clear();
   modeConversation.portrait.clear();

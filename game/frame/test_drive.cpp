@@ -61,11 +61,16 @@
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"
 #include "game/presentation/darts_minigame.h"
+#include "game/presentation/persuasion_wheel.h"
+#include "game/characters/innkeeper_skills.h"
+#include "game/characters/job_market.h"
 #include "game/script/script_records.h"
 #include "game/script/script_runner.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_records.h"
 #include "game/tavern/tavern_state.h"
+#include "game/tavern/upgrade.h"
+#include "game/tavern/upgrade_manager.h"
 #include "game/base/challenge.h"
 #include "game/world/map/map_screen.h"
 #include "game/world/map/transport.h"
@@ -75,7 +80,7 @@ namespace {
 using namespace Ko;
 
 enum class Kind {
-  WaitState, WaitMode, WaitDarts, WaitShown, WaitHour, Pause, Frames, Key, Type, Press, Click, ClickRow, ClickRing, DragElement,
+  WaitState, WaitMode, WaitDarts, WaitShown, WaitHour, Pause, Frames, Key, Type, Press, Click, ClickRow, ClickRing, ClickUpgrade, DragElement,
   Mouse, Wheel, Script, Clock, Seed, Draw, Report, Capture, Open, Close
 };
 
@@ -304,6 +309,17 @@ bool RingPoint(Int entry, Vec2 &point) {
   return InsideWindow(point);
 }
 
+// The screen point of the upgrade's node in the journal's tree; false while the tree is not on
+// screen, the catalogue has no such upgrade or its node lies outside the tree's frame.
+bool UpgradePoint(const std::string &key, Vec2 &point) {
+  if (!gameWindow(GameWindowId::GUI_JournalTaverns).created) return false;
+  GuiObj *frame = guiJournalTaverns.find(u"rect", GO_CUSTOM);
+  const Upgrade *u = scenario.upgrades.find(String(Platform::FromUtf8(key.c_str()).c_str()));
+  if (!frame || !frame->visibleOnScreen() || !u) return false;
+  point = upgradeManager.nodeCentre(u->cell);
+  return InsideWindow(point) && frame->screenRect().includes(point);
+}
+
 // The height of the ground at the world point: where a ray from high above first meets the
 // static world, 0 where nothing is there.
 bool GroundHit(Flt x, Flt z, Flt &y) {
@@ -490,6 +506,10 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
              s.limit > 0) {
     s.kind = Kind::ClickRing;
     s.number = Int(v);
+    return true;
+  } else if (op == "click" && w.size() == 4 && w[1] == "upgrade" && Number(w[3], s.limit) && s.limit > 0) {
+    s.kind = Kind::ClickUpgrade;
+    s.name = w[2];
     return true;
   } else if ((op == "click" || op == "rclick" || op == "drag") && w.size() >= 2 &&
              (w[1] == "at" || w[1] == "world" || w[1] == "map")) {
@@ -684,10 +704,11 @@ bool Run(Step &s) {
       }
       return MouseSteps(s);
     }
-    case Kind::ClickRing: {
+    case Kind::ClickRing:
+    case Kind::ClickUpgrade: {
       if (phase == 0) {
         Vec2 point;
-        if (!RingPoint(s.number, point)) return false;
+        if (!(s.kind == Kind::ClickRing ? RingPoint(s.number, point) : UpgradePoint(s.name, point))) return false;
         s.press = s.release = point;
       }
       return MouseSteps(s);
@@ -857,7 +878,8 @@ void frame() {
     Next();
     // A step that queued events lets them reach the game before the next one looks.
     if (s.kind == Kind::Key || s.kind == Kind::Type || s.kind == Kind::Press || s.kind == Kind::Click ||
-        s.kind == Kind::ClickRow || s.kind == Kind::ClickRing || s.kind == Kind::DragElement || s.kind == Kind::Mouse)
+        s.kind == Kind::ClickRow || s.kind == Kind::ClickRing || s.kind == Kind::ClickUpgrade ||
+        s.kind == Kind::DragElement || s.kind == Kind::Mouse)
       return;
   }
 }
@@ -1087,6 +1109,55 @@ std::string report() {
     if (gameWindow(GameWindowId::GUI_Darts).created)
       r << "scoreboard " << Platform::ToUtf8(guiDarts.get<Text>(u"scoreP", GO_TEXT).text()) << " "
         << Platform::ToUtf8(guiDarts.get<Text>(u"scoreR", GO_TEXT).text()) << "\n";
+  }
+  {
+    // The wheel's turns since it started (the trait's key, the sector stopped on, its score), the
+    // innkeeper's persuasion skills, the result, the offer's applicant with its terms, traits and
+    // arrows, and the message box.
+    // One line each: a text's own line breaks become "|".
+    auto text = [](const String &t) {
+      std::string s = t.is() ? Platform::ToUtf8(t()) : std::string("-");
+      std::replace(s.begin(), s.end(), '\n', '|');
+      return s;
+    };
+    for (const WheelTurn &t : persuasionWheel.turnsMade)
+      r << "wheel " << text(t.traitKey) << " " << t.sector << " " << t.score << "\n";
+    r << "skills";
+    for (const Char *key : PersuasionSkillKeys) {
+      const InnkeeperSkill *k = innkeeperSkills.find(String(key));
+      r << " " << (k ? k->level : 0);
+    }
+    r << "\n";
+    const PersuasionResult &p = persuasionResult;
+    r << "persuasion " << p.kind << " " << p.outcomeIndex << " " << p.change << " " << text(p.title) << "|"
+      << text(p.detail) << "\n";
+    if (gameWindow(GameWindowId::GUI_WorkerOffer).created)
+      if (WannabeWorker *a = guiWorkerOffer.applicant()) {
+        r << "offer " << a->salary << " " << a->motivation << " " << a->loyalty << " " << a->level << " persuaded "
+          << (a->persuaded ? 1 : 0) << " shown " << Int(guiWorkerOffer.get(u"", GO_WINDOW).visible) << " arrows";
+        for (Int i = 0; i < 4; ++i) {
+          const CacheRef<Image> &arrow = guiWorkerOffer.get<GuiImage>((String(u"arrow") + i)(), GO_IMAGE).image;
+          const Image *shown = arrow.get();
+          r << " "
+            << (!shown                                ? "-"
+                : shown == guiWorkerOffer.arrowUp.get()   ? "up"
+                : shown == guiWorkerOffer.arrowDown.get() ? "down"
+                                                          : "?");
+        }
+        r << "\n";
+        for (Int i = 0; i < a->traits.count(); ++i) {
+          const Trait &t = a->traits[i];
+          r << "trait " << text(t.key) << " " << Int(t.hidden) << " " << text(t.name) << "\n";
+        }
+      }
+    // The upgrade points earned and spent, and the upgrades bought.
+    r << "upgrades " << tavernState.upgradePointsEarned << " " << tavernState.upgradePointsSpent << " bought";
+    for (Int i = 0; i < scenario.upgrades.count(); ++i)
+      if (scenario.upgrades[i].bought) r << " " << text(scenario.upgrades.key(i));
+    r << "\n";
+    if (gameWindow(GameWindowId::GUI_Alert).created)
+      r << "alert " << Int(guiAlert.get(u"bg", GO_WINDOW).visible) << " "
+        << text(guiAlert.get<Text>(u"alert", GO_TEXT).text()) << "\n";
   }
   // What the save keeps of the money and the guests: the books of income and of costs, each
   // day's sum over its categories and the sum of every day's; the portions sold of each recipe;

@@ -41,6 +41,9 @@
 //   click ring <entry> <limit>                     the interaction ring (the map's on the world
 //                                                  map) open with that entry (from 0, in the
 //                                                  ring's order), then clicked on its icon
+//   click upgrade <key> <limit>                    the journal's upgrade tree on screen with the
+//                                                  upgrade's node inside its frame, then clicked
+//                                                  on the node
 //   drag <Window> <element> <kind> <dx> <dy> <limit>
 //                                                  the element waited for, the button pushed at
 //                                                  its centre, carried by (dx, dy) pixels and

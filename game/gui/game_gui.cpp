@@ -87,8 +87,8 @@ const UpdateStep UpdateSteps[] = {
     {W::GUI_DevGuestLikes, When::Visible, u""},
     {W::GUI_Object, When::Always},
     {W::GUI_Stats, When::Visible, u""},
-    {W::GUI_PersuasionWheel, When::Visible, u""},
-    {W::GUI_PersuasionCards, When::Visible, u""},
+    {W::GUI_PersuasionWheel, When::Visible, u"main"},
+    {W::GUI_PersuasionCards, When::Visible, u"bg"},
     {W::GUI_Gambling, When::Always},
     {W::GUI_GuestList, When::Visible, u"bg"},
     {W::GUI_QuestAdventurer, When::Visible, u"bg"},
@@ -731,7 +731,10 @@ Bool TopLevel(const GuiObj &o) { return !o.parent() || o.parent()->kind == GO_DE
 void GameGui::place() {
   if (!created) return;
   const Rect screen(-D.half.x, -D.half.y, D.half.x, D.half.y);
-  for (Int i = 0; i < GameWindowCount; ++i) {
+  // The message box last: opened in the same frame as another window, it comes over it.
+  const Int alert = Int(W::GUI_Alert);
+  for (Int n = 0; n < GameWindowCount; ++n) {
+    const Int i = n == GameWindowCount - 1 ? alert : n >= alert ? n + 1 : n;
     GameWindow &w = gameWindows[i];
     if (!w.created) continue;
     GuiObjs &objs = *w.window;

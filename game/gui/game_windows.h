@@ -1011,7 +1011,7 @@ class GUI_PersuasionWheel : public Ko::GuiObjs {
 
   void create();
   void spinClicked();
-  // The help panel comes in over a wheel that goes at once.
+  // The help panel comes in over the wheel, or goes.
   void helpClicked();
   void setSpinButton(const Ko::String &text, Ko::Bool on);
   // Turn n's face, when the file has one, spins to the image.

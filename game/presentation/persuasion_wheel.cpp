@@ -71,8 +71,17 @@ void PersuasionMinigameState::drawIcons() {
   }
 }
 
+namespace {
+// The wheel is drawn over the windows: under the help panel it would cover the panel.
+Bool HelpOver() {
+  const GUI_PersuasionWheel *w = WheelWindow();
+  return w && w->helpShown;
+}
+}  // namespace
+
 void PersuasionMinigameState::drawWheel() {
   angle = modeWheel.angle;
+  if (HelpOver()) return;
   // The picture turns with the icons, which go round counter-clockwise as the angle grows.
   if (const Image *w = persuasionWheel.wheel.get()) w->drawRotate(modeWheel.wheelCentre, wheelSize, -angle);
   drawIcons();
@@ -207,6 +216,7 @@ void PersuasionWheelGame::start(WannabeWorker &who) {
   candidate = &who;
   total = 0;
   lastRecorded = 0;
+  turnsMade.clear();
   modeWheel.traitIndex = knownFrom(0);
   if (Trait *t = trait(modeWheel.traitIndex)) {
     target.setUp(*t, Int(-Flt(who.level) * modeWheel.pushScale), 1);
@@ -229,6 +239,13 @@ void PersuasionWheelGame::recordTurn() {
   total += m.power;
   m.results.add(m.power);
   lastRecorded = m.sectorAt();
+  WheelTurn &turn = turnsMade.New();
+  if (const Trait *t = trait(m.traitIndex)) {
+    turn.traitKey = t->key;
+    turn.traitName = t->name;
+  }
+  turn.sector = lastRecorded;
+  turn.score = Int(m.power);
   ++m.spins;
 }
 
@@ -256,6 +273,24 @@ void PersuasionWheelGame::finish() {
   endPersuasion(r.kind, r.outcomeIndex, r.change);
 }
 
+void PersuasionWheelGame::release() {
+  candidate = nullptr;
+  turnsMade.freeAll();
+  target.trait = Trait();
+  for (String *t : {&target.trait.key, &target.trait.name, &target.trait.desc}) t->free();
+  wheel.clear();
+  usedSector.clear();
+  for (auto &i : sectorIcons) i.clear();
+  for (auto &i : resultIcons) i.clear();
+  end.successImage.clear();
+  end.failureImage.clear();
+  PersuasionResult &r = persuasionResult;
+  r.candidate = nullptr;
+  r.image.clear();
+  r.title.free();
+  r.detail.free();
+}
+
 void openWheelWindow() {
   if (GUI_PersuasionWheel *w = WheelWindow()) w->open();
 }
@@ -267,8 +302,10 @@ void closeWheelWindow() {
 Int wheelMeterValue() { return persuasionWheel.target.spinScore(modeWheel.sectorAt(), modeWheel.sectors); }
 
 void drawWheelBandPicture(Int picture, const Rect &square) {
-  if (picture < 0 || picture >= 5) return;
-  if (const Image *i = persuasionWheel.resultIcons[picture].get()) i->draw(square);
+  if (picture < 0 || picture >= 5 || HelpOver()) return;
+  // In its own colours: a plain draw keeps the colour of the last one, the black of the icons.
+  if (const Image *i = persuasionWheel.resultIcons[picture].get())
+    i->draw(Color(255, 255, 255, 255), Color(0, 0, 0, 0), square);
 }
 
 void installPersuasionWheelHooks() {

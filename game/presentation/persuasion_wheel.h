@@ -79,12 +79,19 @@ class PersuasionMinigameState_End : public PersuasionMinigameState {
   void checkDone() override;
 };
 
+// A turn made: the trait played, the sector it stopped on and what that scored.
+struct WheelTurn {
+  Ko::String traitKey, traitName;
+  Ko::Int sector = 0, score = 0;
+};
+
 // The wheel game's data beside the wheel mode's own.
 struct PersuasionWheelGame {
   WannabeWorker *candidate = nullptr;
   PersuasionTarget target;
   Ko::Flt total = 0;
   Ko::Int lastRecorded = 0;  // the sector of the last turn, used from the next one on
+  Ko::Memc<WheelTurn> turnsMade;  // since the game started
   Ko::CacheRef<Ko::Image> wheel, sectorIcons[PersuasionSkillCount], usedSector, resultIcons[5];
   PersuasionMinigameState_Ready ready;
   PersuasionMinigameState_Spinning spinning;
@@ -100,6 +107,9 @@ struct PersuasionWheelGame {
   // The next known trait, or the result from the average of the turns.
   void nextTurn();
   void finish();
+  // Everything the game holds let go, the shared result's too: the shut-down counts every block
+  // still held.
+  void release();
 
   Ko::Int traitCount() const;
   Trait *trait(Ko::Int i) const;  // in key order; null past the last

@@ -68,11 +68,13 @@ void GUI_PersuasionWheel::spinClicked() {
   if (modeWheel.current) modeWheel.current->card(0, -1);
 }
 
+// The panel comes over the wheel and goes again, as the cards' does: hiding the wheel would take
+// its spin button with it, and nothing would bring it back.
 void GUI_PersuasionWheel::helpClicked() {
   Click();
-  HelpIn();
-  hide();
-  helpShown = true;
+  if (helpShown) HelpOut();
+  else HelpIn();
+  helpShown = !helpShown;
 }
 
 void GUI_PersuasionWheel::setSpinButton(const String &text, Bool on) {
@@ -100,6 +102,7 @@ void GUI_PersuasionWheel::hideTraitIcon() {
 
 void GUI_PersuasionWheel::reset() {
   HelpHidden();
+  helpShown = false;
   for (Int n = 4; n >= 0; --n)
     if (GuiImage *f = find<GuiImage>(Numbered(u"face", n)(), GO_IMAGE)) f->setImage(nullptr);
   for (GuiImage *g : {icon, iconBg, marker}) Show(g, true);
@@ -292,4 +295,5 @@ void GUI_MinigameExit::closeClicked() {
   Click();
   fadeOut();
   guiPersuasionCards.helpShown = false;
+  guiPersuasionWheel.helpShown = false;
 }

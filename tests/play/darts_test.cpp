@@ -1,6 +1,6 @@
-// Darts played in the real executable by its step file, as a player comes to them: the board found
-// by its name in the shop's search, bought and set down, its ring's entry, five rounds thrown by
-// the mouse against the rival, the summaries clicked away. The throws the game reports must score
+// Darts played in the real executable by its step file, as a player comes to them: the board
+// unlocked in the upgrade tree, found by its name in the shop's search, bought and set down, its
+// ring's entry, five rounds thrown by the mouse against the rival, the summaries clicked away. The throws the game reports must score
 // by the distance rule, the totals and the rounds must follow from them, the scoreboard must show
 // the totals, and back in play the result must be among the notifications, drawn in its popup.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/driven_game.h"
-#include "support/png_file.h"
+#include "support/picture_change.h"
 #include "support/report_lines.h"
 #include "support/temp_folder.h"
 
@@ -22,6 +22,8 @@ namespace {
 using Play::Lines;
 using Play::ReadFile;
 using Play::Values;
+using Play::ChangedShare;
+using Play::Picture;
 
 struct Throw {
   std::string side;
@@ -44,32 +46,15 @@ std::vector<Throw> Throws(const std::string &report) {
 // the distance taken as at least 0.02; one off the board scores nothing.
 int Rule(const Throw &t) { return t.board ? int(std::floor(1 / std::max(t.distance, 0.02) + 0.5)) : 0; }
 
-struct Picture {
-  std::vector<unsigned char> rgb;
-  int width = 0, height = 0;
-  bool read(const std::string &path) { return Ko::Test::ReadPng(path, PNG_FORMAT_RGB, rgb, width, height); }
-};
-
-// The share of the pixels of the box (fractions of the picture, from its top left) that differ
-// between two pictures by more than a little in some channel.
-double ChangedShare(const Picture &a, const Picture &b, double x0, double y0, double x1, double y1) {
-  const int ax = int(x0 * a.width), ay = int(y0 * a.height), bx = int(x1 * a.width), by = int(y1 * a.height);
-  int changed = 0, all = 0;
-  for (int y = ay; y < by; ++y)
-    for (int x = ax; x < bx; ++x) {
-      const size_t i = (size_t(y) * a.width + x) * 3;
-      int most = 0;
-      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
-      changed += most > 24 ? 1 : 0;
-      ++all;
-    }
-  return all ? double(changed) / all : 0;
-}
-
 TEST(Darts, APlayedGameScoresByTheRulesAndItsResultComesBackToPlay) {
   Ko::Test::TempFolder folder("ko_darts_");
   std::ofstream(folder.path("steps.txt"), std::ios::binary) << ReadFile(KO_STEPS_DIR "/darts.steps");
   ASSERT_EQ(Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK), 0) << ReadFile(folder.path("err.txt"));
+
+  // Unlocked by the upgrade tree's clicks: its darts step bought after the beds beside it, a
+  // point each, none bought at the start.
+  EXPECT_EQ(Values(ReadFile(folder.path("start.txt"))).at("upgrades"), "10 0 bought");
+  EXPECT_EQ(Values(ReadFile(folder.path("upgrades.txt"))).at("upgrades"), "10 2 bought beds darts");
 
   // Bought: the first dart board the search shows stands in the world, its price paid.
   const auto start = Values(ReadFile(folder.path("start.txt")));

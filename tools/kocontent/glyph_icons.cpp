@@ -171,6 +171,7 @@ bool ReadIconTable(const std::string &file, std::map<std::string, IconRow> &out,
       else if (name == "mdi") row.glyph = "mdi:" + value;
       else if (name == "symbol") row.symbol = value;
       else if (name == "mark") row.mark = value;
+      else if (name == "bare") row.bare = value == "1";
       else if (name == "with") row.with = "emoji:" + value;
       else if (name == "dir") row.dir = value;
       else if (name == "count") row.count = std::atoi(value.c_str());
@@ -301,9 +302,9 @@ void LayOver(Canvas &c, const Canvas &pic, int ox, int oy, bool outline) {
 bool DrawTableIcon(const IconRow &row, int size, Canvas &out, std::string &reason) {
   out = Canvas(size, size);
   // Dishes sit on square plates, every other icon on a round badge, stars on a wide plate.
-  DrawBadge(out, row.tint, row.symbol != "stars" && !row.plate);
+  if (!row.bare) DrawBadge(out, row.tint, row.symbol != "stars" && !row.plate);
   Canvas pic;
-  const int inner = row.symbol == "stars" ? size : size * 3 / 4;
+  const int inner = row.symbol == "stars" || row.bare ? size : size * 3 / 4;
   if (!row.glyph.empty()) {
     if (!GlyphPicture(row.glyph, inner, pic, reason)) return false;
   } else if (!Symbol(row, inner, pic, reason)) {

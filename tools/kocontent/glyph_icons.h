@@ -9,7 +9,8 @@
 //   recipe.onionSoup={emoji=1F372 with=1F9C5 tint=[0.8 0.6 0.4]}
 //   button.home={mdi=home}
 // "emoji" takes a code point of Noto Color Emoji, "mdi" a glyph name of Material Design Icons,
-// "with" a second emoji drawn small in a corner.
+// "with" a second emoji drawn small in a corner, "bare=1" the glyph alone without a badge (the
+// game draws such icons in a colour of its own, their shapes show).
 // Buttons ("button." keys) are the GUI element images' families: their states are drawn by the
 // skin around the glyph.
 #include <map>
@@ -33,6 +34,7 @@ struct IconRow {
   float tint[3] = {0.55f, 0.45f, 0.35f};
   bool tinted = false;
   bool plate = false;  // drawn on a square plate (the dishes) rather than a round badge
+  bool bare = false;   // the picture alone, filling the icon, for pictures the game tints
 };
 
 // The table by key; false with "file: key: reason" for a damaged table, a row with not exactly
