@@ -14,6 +14,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/job_market.h"
 #include "game/characters/portal.h"
+#include "game/characters/stuck_characters.h"
 #include "game/content/scenario.h"
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
@@ -141,6 +142,8 @@ void ClearWorld() {
   scenario.localMap.background.clear();
   scenario.localMap.backgroundId.zero();
   virtualTargets.clear();
+  // The stuck list refers to characters: it goes with them.
+  stuckCharacters.clear();
   Workers.clear();
   Guests.clear();
   Animals.clear();

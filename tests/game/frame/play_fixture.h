@@ -28,6 +28,8 @@
 #include "game/base/path_manager.h"
 #include "game/base/modes.h"
 #include "game/base/shortcuts.h"
+#include "game/ai/task_manager.h"
+#include "game/characters/stuck_characters.h"
 #include "game/content/scenario.h"
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
@@ -122,7 +124,10 @@ class Piece final : public Recording<Ko::Game::Obj> {
 
 // The list emptied and made of recording elements from now on, then n of them named by `prefix`
 // and their index; Restore makes it of its own class again (emptied).
+// What a test before left referring into the list goes first.
 template <typename Base> void FillRecording(Ko::Memx<Base> &list, const std::string &prefix, int n) {
+  taskManager.clear();
+  stuckCharacters.clear();
   list.template replaceClass<Recording<Base>>();
   for (int i = 0; i < n; ++i) static_cast<Recording<Base> &>(list.New()).name = prefix + std::to_string(i);
 }
