@@ -31,6 +31,8 @@ class ScriptStaff : public Fixture {
     innkeeperSkills.create();
     startMark_ = mainMark_ = notificationMessages.entries.count();
     windowConversation.log.entries.clear();
+    // Its style may hold the font of a test before, gone with that test's assets.
+    windowConversation.log.style = Ko::TextStyle();
     for (auto [key, text] : {std::pair{u"gui.failure", u"Failed"}, {u"gui.success", u"Passed"},
                              {u"reward.skillRise", u"#name1 rises"}, {u"gui.wisdom", u"Wisdom"}})
       langTexts.set(key, text, false);
