@@ -420,7 +420,8 @@ Bool Character::runCustomCommand(const CentextMenuElem &choice) {
     return true;
   }
   if (choice.action == 86) {
-    if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText())) setMode(10);
+    if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText()))
+      setMode(ModeId::Conversation);
     return true;
   }
   return false;

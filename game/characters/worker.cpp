@@ -472,7 +472,7 @@ void Worker::onMenuChoice(CentextMenuElem choice) {
     }
     case 83:
       modePossesion.possessed.set(this);
-      setMode(20);
+      setMode(ModeId::Possession);
       break;
     case 85:
     case 86:

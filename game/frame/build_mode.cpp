@@ -175,7 +175,7 @@ GameObject &Mode_build::heldStairs() {
 void Mode_build::releaseHeldStairs() { heldStairsHolder.freeAll(); }
 
 void Mode_build::enter() {
-  modeId = 4;
+  modeId = ModeId::Build;
   hideGameWindows();
   showWindowByName(u"GUI_BuildMode");
   // Only the viewed storey's furniture is picked by the tools' rays.
@@ -197,7 +197,7 @@ void Mode_build::leave() {
 
 void Mode_build::update() {
   if (Keyboard.bp(KEY_SPACE)) {
-    setMode(1);
+    setMode(ModeId::Play);
     if (!gameClock.speed) GUI_Hud::play();
   }
   updatePresentation();

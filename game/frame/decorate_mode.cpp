@@ -260,7 +260,7 @@ void Mode_decorate::enter() {
   marker.material(markerMaterial.get());
   acquireOptional(arrowObject, AssetIds::Object::decorate_useArrow);
   moveStartFloor = Storey();
-  modeId = 3;
+  modeId = ModeId::Decorate;
   hideGameWindows();
   showWindowByName(u"GUI_Decorate");
   if (gameWindow(GameWindowId::GUI_Decorate).created) guiDecorate.refresh();

@@ -125,21 +125,21 @@ Bool update() {
   pathManager.update();
   steamRunCallbacks();
 
-  if (Keyboard.bp(KeyEscape) && currentModeId() != 10 && !inEditor) {
-    if (currentModeId() == 1) {
-      setMode(5);
+  if (Keyboard.bp(KeyEscape) && currentModeId() != ModeId::Conversation && !inEditor) {
+    if (currentModeId() == ModeId::Play) {
+      setMode(ModeId::Options);
     } else {
-      setMode(1);
+      setMode(ModeId::Play);
       sideMenuBackToPlay();
       showPlayPanels();
     }
   }
   if (Keyboard.bp(KeyF10)) {
-    if (currentModeId() == 5) {
-      setMode(1);
+    if (currentModeId() == ModeId::Options) {
+      setMode(ModeId::Play);
       showPlayPanels();
     } else {
-      setMode(5);
+      setMode(ModeId::Options);
     }
   }
   if (Keyboard.ctrl && Keyboard.bp(KeyOne)) tavernState.wallsVisible ^= 1;
@@ -186,17 +186,17 @@ void drawScreenEffects() {
 
 Bool pausedBannerShown() {
   Int id = currentModeId();
-  return !hideGui && (gameClock.speed == 0 || id == 3 || id == 4);
+  return !hideGui && (gameClock.speed == 0 || id == ModeId::Decorate || id == ModeId::Build);
 }
 
 void draw() {
   if (loading.draw()) return;
   Int id = currentModeId();
-  if (id == 22) {
+  if (id == ModeId::Cutscene) {
     drawCutsceneScreen();
     return;
   }
-  if (id != 2 && D.created()) Renderer(renderStage);
+  if (id != ModeId::Map && D.created()) Renderer(renderStage);
   if (Keyboard.bp(KeyF12)) Renderer.screenshot(u"Screenshot/", u"png", false);
   if (!hideGui) {
     drawFloatingTexts();

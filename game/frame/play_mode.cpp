@@ -37,7 +37,7 @@ void QuickSave() {
 void Mode_play::enter() {
   unfreezeCharacters();
   inEditor = 0;
-  modeId = 1;
+  modeId = ModeId::Play;
   hideGameWindows();
   reopenHudTaskPanel();
   updateObjectReachability();

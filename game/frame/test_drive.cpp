@@ -299,7 +299,7 @@ bool RowPoint(const Step &s, Vec2 &point) {
 // The screen point of the open ring's entry: the map's on the world map, else the world's; false
 // while no ring with that many entries is open there.
 bool RingPoint(Int entry, Vec2 &point) {
-  if (currentModeId() == 2) {
+  if (currentModeId() == ModeId::Map) {
     if (!mapActionRing.open || entry >= mapActionRing.actions.count()) return false;
     point = mapActionRing.iconPoint(entry);
   } else {
@@ -611,7 +611,7 @@ bool Run(Step &s) {
       return GameRuns() && currentModeId() == s.number;
     case Kind::WaitDarts: {
       DartsMinigame &g = dartsGame;
-      if (!GameRuns() || currentModeId() != 6 || !g.current || g.current != g.state(s.number)) return false;
+      if (!GameRuns() || currentModeId() != ModeId::Darts || !g.current || g.current != g.state(s.number)) return false;
       auto *side = dynamic_cast<DartsState_Game *>(g.current);
       return !side || side->canThrow();
     }

@@ -310,11 +310,11 @@ void GameObject::onMenuChoice(CentextMenuElem choice) {
       break;
     case 92:
       modeDarts.board.set(this);
-      setMode(6);
+      setMode(ModeId::Darts);
       break;
     case 93:
       modeDice.table.set(this);
-      setMode(9);
+      setMode(ModeId::Dice);
       break;
     case 94:
       switchedOn = 0;

@@ -62,7 +62,7 @@ Int &RoundScore(Memc<Int> &scores) {
   return r >= 0 && r < scores.count() ? scores[r] : none;
 }
 
-void YesClicked(void *) { setMode(1); }
+void YesClicked(void *) { setMode(ModeId::Play); }
 void NoClicked(void *state) { static_cast<DartsState_Game *>(state)->closePrompt(); }
 }  // namespace
 
@@ -373,7 +373,7 @@ void DartsState_RoundSummary::leave() {
 }
 
 void DartsState_RoundSummary::update() {
-  if (Keyboard.bp(KeyEsc)) return setMode(1);
+  if (Keyboard.bp(KeyEsc)) return setMode(ModeId::Play);
   if (!Mouse.bp(0)) return;
   Mouse.eat(0);
   // The round goes to the higher score (none on a tie); its side's aim or spread follows.
@@ -417,7 +417,7 @@ void DartsState_Summary::leave() {
 void DartsState_Summary::update() {
   if (Keyboard.bp(KeyEsc) || Mouse.bp(0)) {
     Mouse.eat(0);
-    setMode(1);
+    setMode(ModeId::Play);
   }
 }
 

@@ -231,7 +231,7 @@ QuestAdventurer *TavernState::findQuest(const UID &id) {
 }
 
 Bool TavernState::wallsShown() const {
-  return currentModeId() != 1 || wallsVisible;
+  return currentModeId() != ModeId::Play || wallsVisible;
 }
 
 Bool TavernState::isInsideBounds(Flt x, Flt z) const { return minX <= x && x < maxX && minZ <= z && z < maxZ; }
