@@ -12,6 +12,7 @@
 #include "engine/graphics/renderer/water.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/text_style.h"
+#include "engine/math/area_link.h"
 #include "engine/sound/music.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/world.h"
@@ -224,38 +225,38 @@ void renderStage() {
   auto prepare = [](Game::Obj &o) { o.drawPrepare(); };
   auto shadow = [](Game::Obj &o) { o.drawShadow(); };
   switch (Renderer.stage) {
-    case 14:
+    case RS_PREPARE:
       DrawEach(prepare, Doors, FloorTiles, Walls, Pillars, SpecialItems, Ceilings, GameObjects, Workers, Guests,
                Animals);
       if (mode) mode->drawPrepare();
       break;
-    case 12:
+    case RS_PALETTE:
       DrawEach([](Game::Obj &o) { o.drawPalette(); }, GameObjects);
       DrawParticles([](Game::Obj &o) { o.drawPalette(); });
       DrawEach([](Game::Obj &o) { o.drawPalette(); }, Animals);
       break;
-    case 13:
+    case RS_PALETTE1:
       DrawEach([](Game::Obj &o) { o.drawPalette1(); }, GameObjects);
       DrawParticles([](Game::Obj &o) { o.drawPalette1(); });
       DrawEach([](Game::Obj &o) { o.drawPalette1(); }, Animals);
       break;
-    case 7:
+    case RS_BLEND:
       if (mode) mode->drawBlend();
       DrawEach([](Game::Obj &o) { o.drawBlend(); }, GameObjects, FloorTiles);
       DrawParticles([](Game::Obj &o) { o.drawBlend(); });
       DrawEach([](Game::Obj &o) { o.drawBlend(); }, Animals);
       break;
-    case 4:
+    case RS_OUTLINE:
       if (mode) mode->drawOutline();
       // A character's outline is its highlight; a game object's is drawn as not selected.
       DrawEach([](Game::Obj &o) { o.drawOutline(); }, Workers, Guests, GameObjects);
       break;
-    case 8:
+    case RS_SHADOW:
       if (mode) mode->drawShadow();
       DrawEach(shadow, FloorTiles, Walls, Doors, Pillars, SpecialItems, Ceilings, GameObjects, Workers, Guests,
                Animals);
       break;
-    case 3:
+    case RS_OVERLAY:
       DrawEach([](Game::Obj &o) { o.drawOverlay(); }, FloorTiles);
       drawRoomStainOverlays();
       break;

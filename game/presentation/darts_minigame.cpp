@@ -461,13 +461,13 @@ void DartsMinigame::leave() {
 
 void DartsMinigame::drawPrepare() {
   drawBoardAndDarts(false);
-  if (current) current->renderStage14();
+  if (current) current->renderPrepare();
 }
 void DartsMinigame::drawBlend() {
-  if (current) current->renderStage7();
+  if (current) current->renderBlend();
 }
 void DartsMinigame::drawOutline() {
-  if (current) current->renderStage4();
+  if (current) current->renderOutline();
 }
 void DartsMinigame::draw() {
   for (auto &d : darts) d->drawScoreText();
@@ -478,7 +478,7 @@ void DartsMinigame::drawGui() {
 }
 void DartsMinigame::drawShadow() {
   drawBoardAndDarts(true);
-  if (current) current->renderStage8();
+  if (current) current->renderShadow();
 }
 
 void DartsMinigame::hideWindow() {
