@@ -182,7 +182,7 @@ void CompleteOrderCheck(Task &task, Worker &worker) {
   if (!CharacterOf(task)) task.finished = 1;
   Order *order = task.extra.order.get();
   // A served order needs no serving any more than a failed one.
-  if (order && (order->closed || order->status == 5)) {
+  if (order && (order->closed || order->status == OrderStatus::Failed)) {
     task.finished = 1;
     return;
   } else if (HasDuty(worker, task) && order &&
@@ -449,7 +449,7 @@ Flt CleanStainsScore(Worker &w, Task &t) {
 }
 Flt CompleteOrderScore(Worker &w, Task &t) {
   Flt s = 0.1f * Waited(t) + 10 + w.idleBonus + 85 + Crowd();
-  if (Order *order = t.extra.order.get(); order && (order->closed || order->status == 5)) {
+  if (Order *order = t.extra.order.get(); order && (order->closed || order->status == OrderStatus::Failed)) {
     t.finished = 1;
     return -1;
   }

@@ -1063,7 +1063,7 @@ std::string report() {
     for (Int i = 0; i < orderList.count(); ++i) {
       const Order &o = orderList[i];
       const UID &guest = o.guest.storedId();
-      if (o.status != 4 || !guest.valid()) continue;
+      if (o.status != OrderStatus::Completed || !guest.valid()) continue;
       if (std::find(served.begin(), served.end(), guest) == served.end()) served.push_back(guest);
     }
     r << "served " << served.size() << "\n";

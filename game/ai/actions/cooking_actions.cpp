@@ -137,8 +137,8 @@ class Cook : public ActionBase {
     }
     // An order that failed meanwhile has lost its serving task: set back to "Preparing" it would
     // keep its guest waiting for good. The drink is still made, and stands ready for the next.
-    if (Order *order = action.extra.order.get(); order && !order->closed && order->status != 5) {
-      order->status = 2;
+    if (Order *order = action.extra.order.get(); order && !order->closed && order->status != OrderStatus::Failed) {
+      order->status = OrderStatus::Preparing;
       order->cook.set(&owner);
     }
     return true;

@@ -266,7 +266,7 @@ class CompleteOrder : public ActionBase {
     BlockBreak(action, *this, 1, true);
     action.extra.order = task->extra.order;
     Order *order = action.extra.order.get();
-    if (!order || order->closed || order->status == 5) return false;
+    if (!order || order->closed || order->status == OrderStatus::Failed) return false;
     order->server.set(&owner);
     action.setTarget(task->character.get());
     Guest *guest = asGuest(task->character.get());
@@ -328,7 +328,7 @@ class CompleteOrder : public ActionBase {
     }
     // Failed meanwhile (its cook ran out of mugs, say) but served all the same: served it is.
     if (order) {
-      order->close(4);
+      order->close(OrderStatus::Completed);
       order->text2.clear();
     }
     if (dish) {
