@@ -235,14 +235,14 @@ Bool ChrStateGuestGambling::update(CharacterState &state) const {
     const Int r2 = Int(Random.randomFloat(1, 2) * Flt(r1));
     const Int stake = Int(Random.randomFloat(1, 2) * Flt(r2));
     if (Random(0, 99) > 50) {
-      if (tavernState.spendGold(stake, 5)) {
+      if (tavernState.spendGold(stake, CostKind::Gambling)) {
         String text;
         text += stake;
         floatTextAt(text, g->pos());
       }
     } else {
       const SocialGroup *group = g->socialGroup();
-      tavernState.addGold(stake, 5, group ? group->key : String());
+      tavernState.addGold(stake, IncomeKind::Gambling, group ? group->key : String());
       String text(u"-");
       text += stake;
       floatTextAt(text, table->pos());

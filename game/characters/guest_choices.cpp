@@ -30,11 +30,11 @@ Flt ChanceOf(const SocialGroup *group, const String &key) {
 
 Int IncomeCategory(Int orderKind) {
   switch (orderKind) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 3;
-    case 5: return 4;
-    default: return 7;
+    case 0: return IncomeKind::Food;
+    case 1: return IncomeKind::Drinks;
+    case 2: return IncomeKind::Rooms;
+    case 5: return IncomeKind::Bath;
+    default: return IncomeKind::Other;
   }
 }
 
@@ -146,7 +146,7 @@ void Guest::pay(Order &served, const Worker *worker) {
       tip = Int(Flt(served.price) * 0.2f);
       if (Flt(Random(100u)) < chance) tip = Int(Flt(tip) * 1.5f);
       if (const SocialGroup *group = socialGroup()) tip = Int(Flt(tip) * group->tipFactor);
-      tavernState.addGold(tip, 6, groupKey);
+      tavernState.addGold(tip, IncomeKind::Tips, groupKey);
       SoundPlay(AssetIds::Sound::guest_coin, pos(), 30, 1);
     }
   }

@@ -486,7 +486,7 @@ void Vedeta::settle() {
     if (const SocialGroup *group = scenario.socialGroups.find(r->socialGroup))
       m = (group->budgetMin + group->budgetMax) / 2 / 2;
     const Int gold = Int(Random.randomFloat(0.8f, 1.2f) * (v + 1) * Flt(m));
-    if (gold) tavernState.addGold(gold, 9, r->socialGroup);
+    if (gold) tavernState.addGold(gold, IncomeKind::Vedeta, r->socialGroup);
   }
   ServiceMood(*g, u"vedetaService", Int(score));
 }

@@ -172,7 +172,7 @@ void Worker::levelUp(Bool silent) {
 }
 
 void Worker::paySalary() {
-  if (tavernState.spendGold(salary, 2)) {
+  if (tavernState.spendGold(salary, CostKind::Workers)) {
     if (payLevel != 100) {
       if (payLevel >= 100)
         moods.New().set(String(u"hightPayment"), Int((payLevel - 100) * 0.25f), 24, CacheRef<Image>(I::worker_pay));
@@ -444,7 +444,7 @@ void Worker::onMenuChoice(CentextMenuElem choice) {
       break;
     case 36:
       // The bonus is given only when it is paid.
-      if (tavernState.spendGold(50, 2)) {
+      if (tavernState.spendGold(50, CostKind::Workers)) {
         moods.New().set(String(u"bonus"), 15, 24, CacheRef<Image>(I::worker_bonus));
         Emote(CacheRef<Image>(I::worker_bonus), pos() + Vec(0, 1.5f, 0));
       }

@@ -74,7 +74,7 @@ Int Bank::repay(Loan &loan, Int sum) {
   if (pay <= 0) return 0;
   if (tavernState.gold < pay) pay = tavernState.gold > 0 ? tavernState.gold : 0;
   if (pay <= 0) return 0;
-  tavernState.removeGold(pay, 8);
+  tavernState.removeGold(pay, CostKind::Other);
   loan.left -= pay;
   return pay;
 }

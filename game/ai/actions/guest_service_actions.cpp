@@ -91,7 +91,7 @@ class Toilet : public ActionBase {
     owner.turnTo(Vec(0.5f * z.x, 0, 0.5f * z.z), 5);
     Guest *guest = asGuest(&owner);
     if (tavernState.outhouseFeeUnlocked && guest && guest->validResident()) {
-      tavernState.addGold(10, 7, guest->validResident()->socialGroup);
+      tavernState.addGold(10, IncomeKind::Other, guest->validResident()->socialGroup);
       SoundPlay(AssetIds::Sound::guestToiletFee, OwnerPos(owner), 30, 1.0f);
       showAnimatedBubble(AssetIds::Image::bubble_toiletFee, 12, 12, false, OwnerPos(owner) + Vec(0, 1.5f, 0));
     }

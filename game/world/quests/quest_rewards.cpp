@@ -18,9 +18,6 @@
 using namespace Ko;
 
 namespace {
-// Income of no other category.
-constexpr Int OtherIncome = 7;
-
 Location *NearestTown(const Location *from) {
   LocalMap &map = scenario.localMap;
   const Location *at = from ? from : map.home;
@@ -58,7 +55,7 @@ void QuestAdventurer::payRewards() {
   if (result != 1 || (scriptFinishS.is() && scenario.scripts.find(scriptFinishS))) return;
   for (const QuestReward &reward : rewards) {
     if (const Int gold = rewardGold(reward.key, level)) {
-      tavernState.addGold(gold, OtherIncome);
+      tavernState.addGold(gold, IncomeKind::Other);
     } else if (Equal(reward.key, u"rew_obj")) {
       UnlockRandomFurniture();
     } else if (Equal(reward.key, u"rew_rec")) {
