@@ -94,7 +94,8 @@ void unlockNeeds(Flt fame) {
     if (!entry.notUnlocked || !(entry.threshold < fame)) continue;
     entry.notUnlocked = 0;
     if (entry.threshold > 0)
-      postToNotificationPanel(langTexts.getWithName(entry.text, String(u"notes.newNeed"_tk)), entry.icon, 0, 0, nullptr);
+      postToNotificationPanel(langTexts.getWithName(entry.text, String(u"notes.newNeed"_tk)), entry.icon, 0,
+                              NotificationKind::Plain, nullptr);
   }
 }
 

@@ -309,7 +309,8 @@ void ResourcesCheck(Task &task, Worker &worker) {
   const String what = langTexts.get(String(u"resources.") + resource, false);
   const BaseResources *known = findResource(resource);
   const CacheRef<Image> icon = known ? known->icon : CacheRef<Image>();
-  postToNotificationPanel(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0, 21, object);
+  postToNotificationPanel(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0,
+                          NotificationKind::CannotStore, object);
   soundBank.playVoice(u"VedadeL20A", 30);
 }
 

@@ -43,7 +43,8 @@ Notification &addNotification(const String &text, Int kind, CacheRef<Image> icon
 
 void fillOpinionMessage(OpinionMessage &message, const String &resident, const String &key, TulObject *target) {
   String text = langTexts.get(key, false);
-  if (notificationHooks.panelAdd) notificationHooks.panelAdd(text, message.portrait, 2, 27, target);
+  if (notificationHooks.panelAdd)
+    notificationHooks.panelAdd(text, message.portrait, 2, NotificationKind::Opinion, target);
   message.shownTime = 0;
   message.residentName = resident;
   message.key = key;

@@ -115,7 +115,7 @@ void Character::addStatus(const CharacterStatus &status) {
   if (const Sickness *sickness = dynamic_cast<const Sickness *>(&status)) {
     for (Int i = 0; i < sicknesses.count(); ++i)
       if (Equal(sicknesses[i].key, sickness->key)) return;
-    addNotification(name() + u" is affected by " + sickness->text, 15);
+    addNotification(name() + u" is affected by " + sickness->text, NotificationKind::Sickness);
     Sickness &copy = sicknesses.New();
     copy = *sickness;
     copy.start(*this, false);

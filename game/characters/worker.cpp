@@ -166,8 +166,8 @@ void Worker::levelUp(Bool silent) {
     if (traits[i].hidden && Random(10u) == 0) traits[i].hidden = 0;
   if (silent) return;
   soundBank.playVoice(u"VedadeL11", -1);
-  addNotification(langTexts.getWithName(name(), String(u"notes.workerLevelUp"_tk)), 8, CacheRef<Image>(I::worker_levelUp),
-                  portrait, this);
+  addNotification(langTexts.getWithName(name(), String(u"notes.workerLevelUp"_tk)), NotificationKind::LevelUp,
+                  CacheRef<Image>(I::worker_levelUp), portrait, this);
   RisingEffect(*this, O::worker_levelUpEffect);
 }
 

@@ -411,7 +411,8 @@ void DartsState_Summary::leave() {
                                       : u"basic.dartsDraw"_tk;
   CacheRef<Image> icon;
   icon.set(AssetIds::Image::menu_playDarts);
-  addNotification(langTexts.getWithNames(names, String(key)), 8, icon, {}, modeDarts.board.get());
+  addNotification(langTexts.getWithNames(names, String(key)), NotificationKind::LevelUp, icon, {},
+                  modeDarts.board.get());
 }
 
 void DartsState_Summary::update() {

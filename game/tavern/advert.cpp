@@ -189,7 +189,7 @@ Bool hireAdvert(Location &location, Int offer) {
   tavernState.adverts.New().hire(chosen, location);
   CacheRef<Image> icon;
   icon.set(AssetIds::Image::notes_advert);
-  addNotification(langTexts.get(String(u"notes.advertStart"_tk), false), 13, icon);
+  addNotification(langTexts.get(String(u"notes.advertStart"_tk), false), NotificationKind::Advert, icon);
   return true;
 }
 

@@ -24,7 +24,7 @@ constexpr Int LeastLoanBytes = 4 + 12 + 2;
 void Remind(Int days) {
   CacheRef<Image> icon;
   icon.set(AssetIds::Image::notes_loan);
-  addNotification(langTexts.getWithName(String(days), String(u"basic.loanRemainder"_tk)), 25, icon);
+  addNotification(langTexts.getWithName(String(days), String(u"basic.loanRemainder"_tk)), NotificationKind::Loan, icon);
 }
 }  // namespace
 

@@ -35,7 +35,7 @@ namespace {
 Vec PosOf(const TulObject &at) { return at.pos(); }
 
 void Notify(const String &text) {
-  postToNotificationPanel(text, CacheRef<Image>(), 0, 0, nullptr);
+  postToNotificationPanel(text, CacheRef<Image>(), 0, NotificationKind::Plain, nullptr);
 }
 
 void BlockBreak(Action &action, const ActionBase &kind, Int change) {

@@ -144,7 +144,7 @@ Task *PostFor(const char *kind_class, Guest &guest, Order &order) {
 constexpr Flt HandOverHours = 0.05f;
 
 void Notify(const Char *key) {
-  postToNotificationPanel(langTexts.get(String(key), false), CacheRef<Image>(), 0, 0, nullptr);
+  postToNotificationPanel(langTexts.get(String(key), false), CacheRef<Image>(), 0, NotificationKind::Plain, nullptr);
 }
 
 class GetOrder : public ActionBase {

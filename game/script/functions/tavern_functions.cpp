@@ -228,6 +228,6 @@ int Lua_NotificationInject(lua_State *L) {
   text += magnitude;
   CacheRef<Image> image;
   if (const ImageGet *entry = scenario.icons.find(icon)) image = entry->image();
-  if (ScriptAddsEntry()) addNotification(text, 0, image);
+  if (ScriptAddsEntry()) addNotification(text, NotificationKind::Plain, image);
   return 0;
 }

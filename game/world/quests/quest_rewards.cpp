@@ -38,7 +38,7 @@ void UnlockRandomFurniture() {
   if (!def) return;
   def->locked = 0;
   const String name = langTexts.get(String(u"Object.") + def->key, false);
-  addNotification(langTexts.getWithName(name, String(u"basic.objectUnlock")), 14, def->icon,
+  addNotification(langTexts.getWithName(name, String(u"basic.objectUnlock")), NotificationKind::Unlocked, def->icon,
                   CacheRef<Image>(AssetIds::Image::research_note));
 }
 }  // namespace
