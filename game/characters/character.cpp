@@ -20,7 +20,7 @@
 #include "game/base/notifications.h"
 #include "game/base/mode.h"
 #include "game/base/settings.h"
-#include "game/base/world_overlays.h"
+#include "game/characters/world_shows.h"
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
@@ -334,7 +334,7 @@ void Character::takeItem(Item &item, Memx<Item> &source, Int amount, Bool countT
     giveCarriedMesh(copy);
   }
   if (item.kind == ITEM_RESOURCE && countTaken) statistics.countResourceTaken(item.key, taken);
-  bubbles.New().setEmote(item.icon, pos() + Vec(0, 1.5f, 0), {});
+  queueEmote(item.icon, pos() + Vec(0, 1.5f, 0));
   item.value -= taken;
   if (item.value <= 0) source.remove(at, true);
   if (gameStateHooks.recountWarehouse) gameStateHooks.recountWarehouse();

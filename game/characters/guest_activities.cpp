@@ -14,7 +14,7 @@
 #include "game/characters/social_group.h"
 #include "game/base/game_clock.h"
 #include "game/base/weighted_choice.h"
-#include "game/base/world_mouse.h"
+#include "game/characters/world_shows.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
 
@@ -238,14 +238,14 @@ Bool ChrStateGuestGambling::update(CharacterState &state) const {
       if (tavernState.spendGold(stake, CostKind::Gambling)) {
         String text;
         text += stake;
-        floatTextAt(text, g->pos());
+        queueFloatingText(text, g->pos());
       }
     } else {
       const SocialGroup *group = g->socialGroup();
       tavernState.addGold(stake, IncomeKind::Gambling, group ? group->key : String());
       String text(u"-");
       text += stake;
-      floatTextAt(text, table->pos());
+      queueFloatingText(text, table->pos());
     }
     // The next bet comes a quarter to a half hour after this one was due.
     restartHour(state.timeInState, Random.randomFloat(0.5f, 0.75f));

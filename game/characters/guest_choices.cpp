@@ -8,8 +8,7 @@
 #include "game/content/scenario.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
-#include "game/base/world_mouse.h"
-#include "game/base/world_overlays.h"
+#include "game/characters/world_shows.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/base/sound_bank.h"
@@ -154,8 +153,8 @@ void Guest::pay(Order &served, const Worker *worker) {
   String text = String(u"+") + served.price;
   if (tip) text += String(u" + ") + tip;
   const Vec at = pos();
-  floatTextAt(text, at);
-  showAnimatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, at + Vec(0, 1.5f, 0));
+  queueFloatingText(text, at);
+  queueStrip(AssetIds::Image::guest_coinStrip, 12, 12, true, at + Vec(0, 1.5f, 0));
 
   const Flt p = served.valueB;
   if (p < 0.45f) mayGain(String(u"lowPrice"), String(u"likes.lowPrice"_tk), false, (1.25f - p) * 2);

@@ -16,7 +16,7 @@
 #include "game/tavern/tavern_state.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_lookups.h"
-#include "game/base/world_overlays.h"
+#include "game/characters/world_shows.h"
 #include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 
@@ -479,7 +479,7 @@ void Vedeta::settle() {
   }
   // A client without a resident has no group to pay by: he pays nothing but keeps his mood.
   if (r) {
-    showAnimatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, g->pos() + Vec(0, 1.5f, 0));
+    queueStrip(AssetIds::Image::guest_coinStrip, 12, 12, true, g->pos() + Vec(0, 1.5f, 0));
     Flt v = score;
     remapClamped(v, 0, 6, -0.7f, 0.7f);
     Int m = 0;

@@ -26,7 +26,7 @@
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
 #include "game/base/weighted_choice.h"
-#include "game/base/world_overlays.h"
+#include "game/characters/world_shows.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/object_traits.h"
 #include "game/base/part_assets.h"
@@ -44,7 +44,7 @@ namespace O = AssetIds::Object;
 const Char Tag[] = u"worker";
 constexpr Int MaxTraits = 6;
 
-void Emote(const CacheRef<Image> &image, const Vec &at) { bubbles.New().setEmote(image, at, CacheRef<Image>()); }
+void Emote(const CacheRef<Image> &image, const Vec &at) { queueEmote(image, at); }
 // The level-up effect rises where the worker stood; praise and scold go along with it.
 void RisingEffect(const Worker &w, const UID &effect) {
   CacheRef<Object> asset(effect);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/random.h"
+#include "game/characters/world_shows.h"
 #include "game/ai/action.h"
 #include "game/ai/fighting_module.h"
 #include "game/ai/need.h"
@@ -33,6 +34,7 @@ using TestGuest = TestPerson<Guest>;
 // The floating texts shown, oldest first.
 std::vector<std::string> Texts() {
   std::vector<std::string> shown;
+  takeWorldShows();
   for (Int i = 0; i < floatingTexts.count(); ++i) shown.push_back(Text(floatingTexts[i].text));
   return shown;
 }
@@ -44,6 +46,7 @@ class Activities : public ::testing::Test {
     Random.seed(UID(3, 1, 4, 1));
     gameClock = GameClock();
     savedState_ = gameStateHooks;
+    worldShows.clear();
     floatingTexts.clear();
     tavernState.gold = 0;
     g.ai.bindOwner(&g);
@@ -52,6 +55,7 @@ class Activities : public ::testing::Test {
   }
   void TearDown() override {
     gameStateHooks = savedState_;
+    worldShows.clear();
     floatingTexts.clear();
     tavernState.gold = 0;
     gameClock = GameClock();
