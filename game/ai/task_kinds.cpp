@@ -12,7 +12,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
-#include "game/base/notification_messages.h"
+#include "game/base/notifications.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/prepared_dishes.h"
@@ -309,8 +309,8 @@ void ResourcesCheck(Task &task, Worker &worker) {
   const String what = langTexts.get(String(u"resources.") + resource, false);
   const BaseResources *known = findResource(resource);
   const CacheRef<Image> icon = known ? known->icon : CacheRef<Image>();
-  postToNotificationPanel(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0,
-                          NotificationKind::CannotStore, object);
+  postPanelLine(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0,
+                NotificationKind::CannotStore, object);
   soundBank.playVoice(u"VedadeL20A", 30);
 }
 

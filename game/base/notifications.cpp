@@ -36,6 +36,10 @@ Notification &addNotification(NotificationLog &log, const String &text, Int kind
   return n;
 }
 
+void postPanelLine(const String &text, const CacheRef<Image> &icon, Int category, Int kind, TulObject *target) {
+  if (notificationHooks.panelAdd) notificationHooks.panelAdd(text, icon, category, kind, target);
+}
+
 Notification &addNotification(const String &text, Int kind, CacheRef<Image> icon, CacheRef<Image> picture,
                               TulObject *target) {
   return addNotification(notificationLog, text, kind, icon, picture, target);

@@ -86,6 +86,9 @@ Notification &addNotification(NotificationLog &log, const Ko::String &text, Ko::
                                Ko::CacheRef<Ko::Image> picture, TulObject *target);
 Notification &addNotification(const Ko::String &text, Ko::Int kind, Ko::CacheRef<Ko::Image> icon = {},
                                Ko::CacheRef<Ko::Image> picture = {}, TulObject *target = nullptr);
+// A line for the notification panel alone, with no popup and no log entry.
+void postPanelLine(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int category, Ko::Int kind,
+                   TulObject *target);
 // The popup's frame: its own update, then the next queued entry once the shown one's time is up.
 void pumpNotificationPopup();
 

@@ -18,7 +18,7 @@
 #include "game/characters/inventory.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/base/notification_messages.h"
+#include "game/base/notifications.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/item.h"
@@ -35,7 +35,7 @@ namespace {
 Vec PosOf(const TulObject &at) { return at.pos(); }
 
 void Notify(const String &text) {
-  postToNotificationPanel(text, CacheRef<Image>(), 0, NotificationKind::Plain, nullptr);
+  postPanelLine(text, CacheRef<Image>(), 0, NotificationKind::Plain, nullptr);
 }
 
 void BlockBreak(Action &action, const ActionBase &kind, Int change) {

@@ -19,7 +19,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
-#include "game/base/notification_messages.h"
+#include "game/base/notifications.h"
 #include "game/tavern/item.h"
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/recipe.h"
@@ -144,7 +144,7 @@ Task *PostFor(const char *kind_class, Guest &guest, Order &order) {
 constexpr Flt HandOverHours = 0.05f;
 
 void Notify(const Char *key) {
-  postToNotificationPanel(langTexts.get(String(key), false), CacheRef<Image>(), 0, NotificationKind::Plain, nullptr);
+  postPanelLine(langTexts.get(String(key), false), CacheRef<Image>(), 0, NotificationKind::Plain, nullptr);
 }
 
 class GetOrder : public ActionBase {
