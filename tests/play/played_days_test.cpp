@@ -45,9 +45,9 @@ const Tavern Taverns[] = {
     {"PlayedDay", nullptr, true},
 };
 // Off until its mugs come back faster; run it by --gtest_also_run_disabled_tests. It serves 9 of
-// the 14 orders whose lager was in stock (under 70 %) and sells 9 drinks, fewer than its ten
-// mugs: its one laborer brings the mugs in last, at 13:00, while orders fail for want of one,
-// and its one waiter rests from 19:00 to 23:00.
+// the 11 orders whose lager was in stock but sells only 9 drinks, fewer than its ten mugs, while
+// five orders fail for want of a clean mug: its one laborer carries the six starting packs in one
+// at a time and brings the mugs in last, and its one waiter rests through the evening.
 const Tavern ShortOfMugs[] = {
     {"KitchenApart", "tavern_kitchen_apart.steps", false},
 };
