@@ -359,10 +359,12 @@ Bool Init() {
   Run(steps.buildTaskRegistry);
   defineMusic();
   initPhysics();
+  // The element images before the alert: a button takes its images from the table as it loads,
+  // and without them the box's close button came up as a bare plank.
+  Run(steps.initGuiElementAssets);
   Run(steps.createAlert);
 
   Run(steps.buildNeedCatalogue);
-  Run(steps.initGuiElementAssets);
   Run(steps.createProfessions);
   Run(steps.createWorkerTraits);
   Run(steps.createGuestTraits);

@@ -7,6 +7,7 @@
 #include "game/base/settings.h"
 #include "game/gui/game_gui.h"
 #include "game/presentation/darts_minigame.h"
+#include "game/presentation/persuasion_cards.h"
 #include "game/presentation/persuasion_wheel.h"
 
 using namespace Ko;
@@ -139,6 +140,7 @@ void shutModes() {
   modeWheel.sectors.freeAll();
   persuasionWheel.release();
   modeCards.skillValues.freeAll();
+  persuasionCards.release();
   modeDice.table.clear();
   modeConversation.portrait.clear();
   modeConversation.lineReplacements.freeAll();

@@ -62,6 +62,7 @@
 #include "game/objects/game_object.h"
 #include "game/objects/wall.h"
 #include "game/presentation/darts_minigame.h"
+#include "game/presentation/persuasion_cards.h"
 #include "game/presentation/persuasion_wheel.h"
 #include "game/characters/innkeeper_skills.h"
 #include "game/characters/job_market.h"
@@ -483,8 +484,10 @@ bool Parse(const std::string &line, Step &s, std::string &error) {
     s.number = KeyByName(w[1]);
     s.name = w[3];
     return true;
-  } else if (op == "click" && limit(5) && Number(w[3], v) && v >= 1 && v <= 19) {
+  } else if ((op == "click" || op == "rclick") && limit(5) && w[1] != "at" && w[1] != "world" && w[1] != "map" &&
+             Number(w[3], v) && v >= 1 && v <= 19) {
     s.kind = Kind::Click;
+    s.button = op == "rclick" ? 1 : 0;
     s.name = w[1];
     s.element = w[2];
     s.kindCode = Int(v);
@@ -685,13 +688,13 @@ bool Run(Step &s) {
       }
       if (phase == 1) {
         if (phaseFrames < 2) return false;
-        if (!PostMouseButtonMessage(0, true)) Fail(s, "could not queue the button");
+        if (!PostMouseButtonMessage(s.button, true)) Fail(s, "could not queue the button");
         NextPhase();
         return false;
       }
       if (phase == 2) {
         if (phaseFrames < 2) return false;
-        PostMouseButtonMessage(0, false);
+        PostMouseButtonMessage(s.button, false);
         NextPhase();
         return false;
       }
@@ -1124,6 +1127,21 @@ std::string report() {
     };
     for (const WheelTurn &t : persuasionWheel.turnsMade)
       r << "wheel " << text(t.traitKey) << " " << t.sector << " " << t.score << "\n";
+    // The cards' bets: the trait, hidden or not, the cards laid on each skill, the target, the
+    // score and whether it won; then the cards left.
+    for (const CardsTurn &t : persuasionCards.turnsMade) {
+      char score[32];
+      std::snprintf(score, sizeof score, "%.3f", double(t.score));
+      r << "cards " << text(t.traitKey) << " " << Int(t.hidden);
+      for (Int n : t.played) r << " " << n;
+      r << " " << t.threshold << " " << score << " " << Int(t.won) << "\n";
+    }
+    r << "hand";
+    for (Int n : persuasionCards.available) r << " " << n;
+    r << " won " << persuasionCards.traitsWon << "\n";
+    if (gameWindow(GameWindowId::GUI_PersuasionCards).created && guiPersuasionCards.resultText)
+      r << "cardsresult " << Int(guiPersuasionCards.resultText->visible) << " "
+        << text(guiPersuasionCards.resultText->text()) << "\n";
     r << "skills";
     for (const Char *key : PersuasionSkillKeys) {
       const InnkeeperSkill *k = innkeeperSkills.find(String(key));

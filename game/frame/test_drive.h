@@ -34,6 +34,7 @@
 //   click <Window> <element> <kind> <limit>        the element waited for, then clicked at the
 //                                                  centre of its screen rect; the element ""
 //                                                  is the window's unnamed one
+//   rclick <Window> <element> <kind> <limit>       the same with the right button
 //   click row <Window> <list> <row> <limit>        the list shown with that visible row (from 0)
 //                                                  inside it, then clicked at the row's centre;
 //                                                  a region or window named instead (a region

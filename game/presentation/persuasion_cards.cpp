@@ -69,6 +69,7 @@ void PersuasionCardsGame::start(WannabeWorker &who) {
   candidate = &who;
   traitIndex = 0;
   traitsWon = 0;
+  turnsMade.clear();
   for (Int i = 0; i < PersuasionSkillCount; ++i) {
     available[i] = SkillLevel(i);
     played[i] = 0;
@@ -99,6 +100,13 @@ void PersuasionCardsGame::bet() {
   if (GUI_PersuasionCards *w = CardsWindow())
     for (Int n = PersuasionSkillCount - 1; n >= 0; --n)
       w->setFactorText(n, Mode_PersuassionMinigameCards::multiplierLabel(target.skillFactor(n)));
+  CardsTurn &turn = turnsMade.New();
+  turn.traitKey = target.trait.key;
+  turn.hidden = target.trait.hidden;
+  for (Int i = 0; i < PersuasionSkillCount; ++i) turn.played[i] = played[i];
+  turn.threshold = target.threshold;
+  turn.score = target.cardScore(played);
+  turn.won = won();
   setState(score);
 }
 
@@ -123,6 +131,17 @@ void PersuasionCardsGame::finish() {
   if (candidate) candidate->persuaded = true;
   const PersuasionResult &r = persuasionResult;
   endPersuasion(r.kind, r.outcomeIndex, r.change);
+}
+
+void PersuasionCardsGame::release() {
+  candidate = nullptr;
+  turnsMade.freeAll();
+  target.trait = Trait();
+  for (String *t : {&target.trait.key, &target.trait.name, &target.trait.desc}) t->free();
+  score.flyingImage.clear();
+  score.flight.image.clear();
+  score.count.suffix.free();
+  nextTrait.flight.image.clear();
 }
 
 void PersuasionMinigameCardsState_NextTrait::enter() {

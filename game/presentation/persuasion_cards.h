@@ -62,6 +62,15 @@ class PersuasionMinigameCardsState_End : public PersuasionMinigameCardsState {
   void drawGui() override;
 };
 
+// A trait bet on: the cards laid on each skill, the target and the score they made.
+struct CardsTurn {
+  Ko::String traitKey;
+  Ko::Bool hidden = false, won = false;
+  Ko::Int played[PersuasionSkillCount] = {};
+  Ko::Int threshold = 0;
+  Ko::Flt score = 0;
+};
+
 // The game's data, kept by the cards mode for the program's life.
 struct PersuasionCardsGame {
   WannabeWorker *candidate = nullptr;
@@ -74,6 +83,7 @@ struct PersuasionCardsGame {
   PersuasionMinigameCardsState_Selected selected;
   PersuasionMinigameCardsState_Score score;
   PersuasionMinigameCardsState_End end;
+  Ko::Memc<CardsTurn> turnsMade;  // since the game started
 
   // A new game for the candidate; no state runs until the start button.
   void start(WannabeWorker &who);
@@ -84,6 +94,9 @@ struct PersuasionCardsGame {
   // The trait counted, then the next trait, or the result when traits or cards run out.
   void afterScore();
   void finish();
+  // What the game holds of its last candidate, its traits' texts and pictures, let go before the
+  // caches close.
+  void release();
 
   Ko::Int traitCount() const;
   Trait *trait(Ko::Int i) const;  // in key order; null past the last

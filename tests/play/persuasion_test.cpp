@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "play/persuasion_checks.h"
 #include "support/driven_game.h"
 #include "support/picture_change.h"
 #include "support/report_lines.h"
@@ -23,35 +24,11 @@
 namespace {
 using Play::ChangedShare;
 using Play::Lines;
+using Play::Offer;
+using Play::ReadOffer;
 using Play::Picture;
 using Play::ReadFile;
 using Play::Values;
-
-// How each trait takes the five skills (intimidation, oratory, passion, deception, wisdom).
-const std::map<std::string, std::vector<int>> Modifiers = {
-    {"religious", {-2, -2, 0, 3, -4}},     {"gossiper", {-1, 1, 3, -2, -3}}, {"drunkard", {-4, 4, 0, -1, -4}},
-    {"smart", {-2, 0, 1, -2, 3}},          {"dull", {3, -3, -3, 1, -3}},     {"greedy", {0, -1, -3, 2, 3}},
-    {"lazzy", {2, 0, -3, -1, 3}},          {"workaholic", {1, 0, 2, -3, 1}}, {"speedy", {-1, 0, 3, 0, -1}},
-    {"slowpoke", {1, 2, -2, 0, 0}},        {"cheerful", {1, 2, -2, 0, 0}},   {"gloomy", {2, 0, 0, -1, -1}},
-    {"lawful", {-3, 1, 2, -4, 4}},         {"loyal", {-2, 2, 2, -2, 0}},     {"sly", {2, 0, -1, 0, -1}},
-    {"sickly", {1, -1, -1, 1, 0}},         {"tough", {3, 0, 1, -3, -1}},     {"chaotic", {1, 0, -2, 2, 1}},
-    {"brave", {-3, 1, 1, 3, -2}},          {"coward", {3, -1, -2, 0, 0}},    {"instigator", {1, -1, -1, 1, 0}},
-    {"perfectionist", {-1, 1, 3, -1, -2}}, {"slacker", {3, -1, -2, 2, -2}},
-};
-
-struct Offer {
-  int salary = 0, motivation = 0, loyalty = 0, level = 0, persuaded = 0, shown = 0;
-  std::vector<std::string> arrows;
-  int term(int i) const { return i == 0 ? salary : i == 1 ? motivation : i == 2 ? loyalty : level; }
-};
-Offer ReadOffer(const std::string &report) {
-  Offer o;
-  std::istringstream in(Values(report).at("offer"));
-  std::string word;
-  in >> o.salary >> o.motivation >> o.loyalty >> o.level >> word >> o.persuaded >> word >> o.shown >> word;
-  for (std::string a; in >> a;) o.arrows.push_back(a);
-  return o;
-}
 
 struct Turn {
   std::string trait;
@@ -64,7 +41,7 @@ TEST(Persuasion, TheWheelFromAnOfferScoresByTheRulesAndItsResultComesBackToTheOf
   ASSERT_EQ(Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK), 0) << ReadFile(folder.path("err.txt"));
 
   const std::string before = ReadFile(folder.path("offer.txt")), outcome = ReadFile(folder.path("outcome.txt"));
-  const Offer was = ReadOffer(before), now = ReadOffer(outcome);
+  const Offer was = ReadOffer(before);
   EXPECT_EQ(was.persuaded, 0);
   EXPECT_EQ(was.shown, 1);
   EXPECT_EQ(was.arrows, std::vector<std::string>(4, "-"));
@@ -106,9 +83,9 @@ TEST(Persuasion, TheWheelFromAnOfferScoresByTheRulesAndItsResultComesBackToTheOf
     const Turn &t = turns[i];
     EXPECT_EQ(t.trait, known[i]);
     ASSERT_TRUE(t.sector >= 0 && t.sector < 5) << t.sector;
-    ASSERT_TRUE(Modifiers.count(t.trait)) << t.trait;
+    ASSERT_TRUE(Play::TraitModifiers().count(t.trait)) << t.trait;
     const bool again = std::find(used.begin(), used.end(), t.sector) != used.end();
-    const int expected = again ? -10 : was.level + skills[t.sector] + Modifiers.at(t.trait)[t.sector];
+    const int expected = again ? -10 : was.level + skills[t.sector] + Play::TraitModifiers().at(t.trait)[t.sector];
     EXPECT_EQ(t.score, expected) << "turn " << i << " " << t.trait << " on sector " << t.sector;
     if (i == 0) {
       std::ostringstream line;
@@ -120,50 +97,9 @@ TEST(Persuasion, TheWheelFromAnOfferScoresByTheRulesAndItsResultComesBackToTheOf
   }
   const bool success = total / double(turns.size()) > 0.1;
 
-  // The result on the applicant: the term of its outcome changed within its range, the others
-  // kept; the offer marks that term by an up or a down arrow and the persuasion spent.
-  std::istringstream result(Values(outcome).at("persuasion"));
-  int kind = -1, index = -1, change = 0;
-  result >> kind >> index >> change;
-  std::string words;
-  std::getline(result >> std::ws, words);
-  EXPECT_EQ(now.persuaded, 1);
-  EXPECT_EQ(now.shown, 1);
-  std::string message;
-  if (!success) {
-    EXPECT_EQ(kind, 4);
-    EXPECT_EQ(words, "Failed to persuade the employee...|-");
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(now.term(i), was.term(i)) << "term " << i;
-    EXPECT_EQ(now.arrows, std::vector<std::string>(4, "-"));
-    message = "Failed to persuade the employee...";
-  } else {
-    struct Outcome {
-      int kind;
-      const char *detail;
-    };
-    const Outcome outcomes[4] = {{0, "Employee agreed to lower salary!"},
-                                 {1, "Employees morale improved!"},
-                                 {3, "Employees loyality improved!"},
-                                 {2, "Employees advanced to a higher level!"}};
-    ASSERT_TRUE(index >= 0 && index < 4) << index;
-    EXPECT_EQ(kind, outcomes[index].kind);
-    EXPECT_EQ(words, std::string("Persuasion successful!|") + outcomes[index].detail);
-    for (int i = 0; i < 4; ++i)
-      if (i != index) EXPECT_EQ(now.term(i), was.term(i)) << "term " << i;
-    const int from = was.term(index), to = now.term(index);
-    EXPECT_EQ(change, to - from);
-    if (index == 0) {
-      EXPECT_GE(to, int(std::floor(from * 0.5)));
-      EXPECT_LE(to, int(from * 0.8));
-    } else if (index == 3) {
-      EXPECT_EQ(to, from + 1);
-    } else {
-      EXPECT_GE(change, 3);
-      EXPECT_LE(change, 6);
-    }
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(now.arrows[i], i != index ? "-" : change >= 0 ? "up" : "down") << i;
-    message = std::string("Persuasion successful!|") + outcomes[index].detail;
-  }
+  // The result on the applicant, and the offer's marks.
+  int index = -1;
+  const std::string message = Play::CheckOutcome(was, outcome, success, index);
 
   // The message box says it over the offer, and goes by its close button.
   EXPECT_EQ(Values(outcome).at("alert"), "1 " + message);

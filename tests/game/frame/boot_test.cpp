@@ -179,9 +179,9 @@ TEST_F(Boot, InitRunsItsStepsInOrder) {
   STEP(defineVoiceLines);
   STEP(buildActionRegistry);
   STEP(buildTaskRegistry);
+  STEP(initGuiElementAssets);
   STEP(createAlert);
   STEP(buildNeedCatalogue);
-  STEP(initGuiElementAssets);
   STEP(createProfessions);
   STEP(createWorkerTraits);
   STEP(createGuestTraits);
@@ -223,7 +223,7 @@ TEST_F(Boot, InitRunsItsStepsInOrder) {
   createStartUpWindows();
   const std::vector<std::string> expected = {
       "cursor", "defineCutscenes", "defineVoiceLines", "buildActionRegistry", "buildTaskRegistry",
-      "createAlert", "buildNeedCatalogue", "initGuiElementAssets", "createProfessions", "createWorkerTraits",
+      "initGuiElementAssets", "createAlert", "buildNeedCatalogue", "createProfessions", "createWorkerTraits",
       "createGuestTraits", "buildRoomTypeCatalogue", "buildRoomServices", "createNegativeStatuses",
       "createSicknesses", "createPositiveStatuses", "buildCrops", "buildPermits", "buildLocationKinds",
       "buildNameDatabase", "buildRoadKinds", "buildProps", "buildAnimations", "buildQuestPlaces",
@@ -234,7 +234,8 @@ TEST_F(Boot, InitRunsItsStepsInOrder) {
   EXPECT_EQ(order, expected);
   // The cursor comes before the folders and the display options, the cutscenes after them and
   // before the grass range; the first-run preset before the registries; physics before the alert;
-  // the store last.
+  // the store last. The element images come before the alert, whose buttons take theirs as they
+  // load.
   EXPECT_FALSE(seen["cursor"].folders);
   EXPECT_NE(seen["cursor"].edge, 2);
   EXPECT_TRUE(seen["defineCutscenes"].folders);

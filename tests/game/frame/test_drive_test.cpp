@@ -41,7 +41,7 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
                               "click at 512 384\ndrag at 10 20 30 40\n"
                               "click world 0 4\ndrag world -2.5 4 6 8\nwheel -2\n"
                               "click map 0.55 0.3\ndrag map 0.1 0.2 0.3 0.4\nclick ring 2 10\n"
-                              "rclick world 0 4\nrclick at 5 5\nrclick map 0 0\n"
+                              "rclick world 0 4\nrclick at 5 5\nrclick map 0 0\nrclick GUI_PersuasionCards btn_wisdom 1 10\n"
                               "press Space until MenuState 30\n"
                               "type My Inn 2\ntype dart board   # spaces after the text go\ntype \xc3\x84rger \xf0\x9f\x8d\xba\n"
                               "script GameSpeed(4)\n"
@@ -84,7 +84,7 @@ TEST(TestDriveSteps, EveryFormReadsAndAMalformedLineIsRefused) {
       "click ring -1 10",                   // entries count from 0
       "click ring first 10",                // not a number
       "rclick world 0",                     // a ground point is x and z
-      "rclick GUI_MainMenu Sandbox 1 10",   // the right button clicks points only
+      "rclick GUI_MainMenu Sandbox 10",     // an element's click has its kind and its limit
       "wheel 0",                            // no turn
       "wheel",                              // no notches
       "wheel 2 3",                          // one number only
