@@ -17,20 +17,31 @@ namespace {
 using EditorFrames::Changed;
 using EditorFrames::Frame;
 using EditorFrames::ReadFrame;
+using EditorFrames::RunSteps;
 using Play::ReadFile;
 
-const char kStart[] =
-    "press Space until MenuState 120\n"
-    "wait shown GUI_MainMenu Sandbox 1 60\n"
-    "key LeftControl+F2\n"
-    "wait state GameState 60\n"
-    "wait shown EditorModeBar data 1 120\n"
+const std::string kStart = std::string(EditorFrames::kEnterEditor) +
     "click EditorModeBar map 1 30\n"
     "frames 20\n";
 // The tab strip's tabs are no elements: clicked where they show.
 const char kLocationsTab[] = "click at 61 40\n";
 const char kRoadsTab[] = "click at 252 40\n";
 const char kZonesTab[] = "click at 347 40\n";
+
+// A resource "eel" made in the data hub's resources window, back on the map.
+const char kResource[] =
+    "click EditorModeBar data 1 30\n"
+    "frames 10\n"
+    "click row GUI_EditorData \"\" 0 30\n"
+    "wait shown GUI_EditorResources new 1 30\n"
+    "frames 10\n"
+    "click GUI_EditorResources new 1 30\n"
+    "click GUI_EditorResources nr 17 30\n"
+    "type eel\n"
+    "click GUI_EditorResources addR 1 30\n"
+    "frames 10\n"
+    "click EditorModeBar map 1 30\n"
+    "frames 20\n";
 
 // A new map; the Zones tab while the scenario has no resource; two places and a road; back on
 // Locations; the preview; then a resource "eel" and a zone of it placed by a click at (1200, 700),
@@ -67,19 +78,8 @@ std::string MakingSteps() {
          "frames 10\n"
          "capture preview.png\n"
          "click GUI_EditorMap preview 1 30\n"
-         "frames 10\n"
-         "click EditorModeBar data 1 30\n"
-         "frames 10\n"
-         "click row GUI_EditorData \"\" 0 30\n"
-         "wait shown GUI_EditorResources new 1 30\n"
-         "frames 10\n"
-         "click GUI_EditorResources new 1 30\n"
-         "click GUI_EditorResources nr 17 30\n"
-         "type eel\n"
-         "click GUI_EditorResources addR 1 30\n"
-         "frames 10\n"
-         "click EditorModeBar map 1 30\n"
-         "frames 20\n" +
+         "frames 10\n" +
+         kResource +
          kZonesTab +
          "frames 10\n"
          "click row GUI_EditorMap z 0 30\n"
@@ -100,19 +100,7 @@ std::string MakingSteps() {
 // The same resource made again (the map keeps the zone's resource by its key), the map loaded,
 // its zones shown for that resource.
 std::string LoadingSteps() {
-  return std::string(kStart) +
-         "click EditorModeBar data 1 30\n"
-         "frames 10\n"
-         "click row GUI_EditorData \"\" 0 30\n"
-         "wait shown GUI_EditorResources new 1 30\n"
-         "frames 10\n"
-         "click GUI_EditorResources new 1 30\n"
-         "click GUI_EditorResources nr 17 30\n"
-         "type eel\n"
-         "click GUI_EditorResources addR 1 30\n"
-         "frames 10\n"
-         "click EditorModeBar map 1 30\n"
-         "frames 20\n"
+  return std::string(kStart) + kResource +
          "click GUI_EditorMap load 1 30\n"
          "frames 10\n"
          "type zones.map\n"
@@ -124,11 +112,6 @@ std::string LoadingSteps() {
          "frames 10\n"
          "capture zone_loaded.png\n"
          "close\n";
-}
-
-int RunSteps(const Ko::Test::TempFolder &folder, const Ko::Test::XServer &x, const std::string &steps) {
-  std::ofstream(folder.path("steps.txt")) << steps;
-  return Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK, "SDL_VIDEODRIVER=x11 DISPLAY=" + x.display());
 }
 
 // The map's part of the frame: right of the map window, below the mode bar.

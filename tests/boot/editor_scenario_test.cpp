@@ -20,14 +20,10 @@ namespace {
 using EditorFrames::Frame;
 using EditorFrames::Place;
 using EditorFrames::ReadFrame;
+using EditorFrames::RunSteps;
 using Play::ReadFile;
 
-const char kStart[] =
-    "press Space until MenuState 120\n"
-    "wait shown GUI_MainMenu Sandbox 1 60\n"
-    "key LeftControl+F2\n"
-    "wait state GameState 60\n"
-    "wait shown EditorModeBar data 1 120\n";
+const std::string kStart = EditorFrames::kEnterEditor;
 // The recipes window from the data hub's second row.
 const char kRecipes[] =
     "click EditorModeBar data 1 30\n"
@@ -180,11 +176,6 @@ std::string LoadingSteps() {
          "frames 20\n"
          "capture map_loaded.png\n"
          "close\n";
-}
-
-int RunSteps(const Ko::Test::TempFolder &folder, const Ko::Test::XServer &x, const std::string &steps) {
-  std::ofstream(folder.path("steps.txt")) << steps;
-  return Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK, "SDL_VIDEODRIVER=x11 DISPLAY=" + x.display());
 }
 
 // A control's rect on three frames: the loaded one shows what the made one did (at most 2 % of

@@ -18,15 +18,11 @@ namespace {
 using EditorFrames::Changed;
 using EditorFrames::Frame;
 using EditorFrames::ReadFrame;
+using EditorFrames::RunSteps;
 using Play::ReadFile;
 
 // The editor's world tool; a new world follows in both runs.
-const char kStart[] =
-    "press Space until MenuState 120\n"
-    "wait shown GUI_MainMenu Sandbox 1 60\n"
-    "key LeftControl+F2\n"
-    "wait state GameState 60\n"
-    "wait shown EditorModeBar data 1 120\n"
+const std::string kStart = std::string(EditorFrames::kEnterEditor) +
     "click EditorModeBar local 1 30\n"
     "frames 20\n";
 // The build mode's camera zoomed out and backed up until the ground fills the screen below the
@@ -98,11 +94,6 @@ std::string LoadingSteps() {
          "frames 30\n"
          "capture loaded.png\n"
          "close\n";
-}
-
-int RunSteps(const Ko::Test::TempFolder &folder, const Ko::Test::XServer &x, const std::string &steps) {
-  std::ofstream(folder.path("steps.txt")) << steps;
-  return Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK, "SDL_VIDEODRIVER=x11 DISPLAY=" + x.display());
 }
 
 int32_t Word(const std::string &file, size_t at) {
