@@ -24,6 +24,13 @@ inline constexpr char kEnterEditor[] =
     "key LeftControl+F2\n"
     "wait state GameState 60\n"
     "wait shown EditorModeBar data 1 120\n";
+// The resources window from the data hub's first row.
+inline constexpr char kResourcesWindow[] =
+    "click EditorModeBar data 1 30\n"
+    "frames 10\n"
+    "click row GUI_EditorData \"\" 0 30\n"
+    "wait shown GUI_EditorResources new 1 30\n"
+    "frames 10\n";
 
 // The steps played by the real executable in the folder, on the X display; its exit status.
 inline int RunSteps(const Ko::Test::TempFolder &folder, const Ko::Test::XServer &x, const std::string &steps) {

@@ -29,12 +29,7 @@ const char kRoadsTab[] = "click at 252 40\n";
 const char kZonesTab[] = "click at 347 40\n";
 
 // A resource "eel" made in the data hub's resources window, back on the map.
-const char kResource[] =
-    "click EditorModeBar data 1 30\n"
-    "frames 10\n"
-    "click row GUI_EditorData \"\" 0 30\n"
-    "wait shown GUI_EditorResources new 1 30\n"
-    "frames 10\n"
+const std::string kResource = std::string(EditorFrames::kResourcesWindow) +
     "click GUI_EditorResources new 1 30\n"
     "click GUI_EditorResources nr 17 30\n"
     "type eel\n"

@@ -35,13 +35,7 @@ const char kLocationsTab[] = "click at 61 40\n";
 const char kMarkersTab[] = "click at 156 40\n";
 const char kRoadsTab[] = "click at 252 40\n";
 
-// The resources window from the data hub's first row.
-const char kResources[] =
-    "click EditorModeBar data 1 30\n"
-    "frames 10\n"
-    "click row GUI_EditorData \"\" 0 30\n"
-    "wait shown GUI_EditorResources new 1 30\n"
-    "frames 10\n";
+using EditorFrames::kResourcesWindow;
 
 // The first run: a recipe "stew" of fish and onion made in a pot, of rarity 30; a resource "eel"
 // whose icon is the three stars, picked by the image picker's search; the scenario "Marsh Test",
@@ -70,7 +64,7 @@ std::string MakingSteps() {
          "click GUI_EditorRecipes r3 1 30\n"
          "frames 10\n"
          "capture recipe_made.png\n" +
-         kResources +
+         kResourcesWindow +
          "capture resource_empty.png\n"
          "click GUI_EditorResources new 1 30\n"
          "click GUI_EditorResources nr 17 30\n"
@@ -163,7 +157,7 @@ std::string LoadingSteps() {
          "click row GUI_EditorRecipes \"\" 0 30\n"
          "frames 10\n"
          "capture recipe_loaded.png\n" +
-         kResources +
+         kResourcesWindow +
          "click row GUI_EditorResources \"\" 0 30\n"
          "frames 10\n"
          "capture resource_loaded.png\n"
