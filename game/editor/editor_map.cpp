@@ -125,6 +125,11 @@ void GUI_EditorMap::chooseTool(Int tool) {
 void GUI_EditorMap::onTab() {
   fillLists();
   modeEditorMap.chooseTab(get<Tabs>(u"", GO_TABS).selected);
+  // The new layer has nothing selected: the property windows of the old one close with it.
+  showMarkerEditor(nullptr);
+  showPathEditor(nullptr);
+  showLocationEditor(nullptr);
+  showZoneEditor(nullptr);
 }
 
 void GUI_EditorMap::onKind() {

@@ -286,8 +286,10 @@ void Mode_EditorMap::update() {
           selectedZone = AddZone(map, point);
           dragging = true;
         } else if (held && dragging && selectedZone >= 0) {
+          // A click keeps the zone's own radius; only a drag away from its centre sizes it.
           Zone &zone = map.zones[selectedZone];
-          zone.radius = Dist(zone.position, point);
+          const Flt radius = Dist(zone.position, point);
+          if (radius >= SnapReach) zone.radius = radius;
         }
         if (released) dragging = false;
         break;
@@ -382,11 +384,12 @@ void Mode_EditorMap::update() {
     default: break;
   }
 
+  // Each window shows its layer's selection, and closes on any other layer.
   if (released) {
     showMarkerEditor(kind == 2 && selectedMarker >= 0 ? &map.markers[selectedMarker] : nullptr);
-    if (kind == 4) showPathEditor(openRoad);
-    if (kind == 1) showLocationEditor(selectedLocation);
-    if (kind == 5) showZoneEditor(selectedZone >= 0 ? &map.zones[selectedZone] : nullptr);
+    showPathEditor(kind == 4 ? openRoad : nullptr);
+    showLocationEditor(kind == 1 ? selectedLocation : nullptr);
+    showZoneEditor(kind == 5 && selectedZone >= 0 ? &map.zones[selectedZone] : nullptr);
   }
 }
 
@@ -397,7 +400,9 @@ void Mode_EditorMap::draw() {
   D.clearCol(Vec4(0, 0, 0, 1));
   if (map.background) {
     Flt w = map.size.x, hh = map.size.y;
-    map.background->draw(Rect((panX - w / 2) * zoom, (panY - hh / 2) * zoom, (panX + w / 2) * zoom, (panY + hh / 2) * zoom));
+    // In its own colours: a plain draw takes the colours the last frame's windows left set.
+    map.background->draw(Color(255, 255, 255, 255), Color(0, 0, 0, 0),
+                         Rect((panX - w / 2) * zoom, (panY - hh / 2) * zoom, (panX + w / 2) * zoom, (panY + hh / 2) * zoom));
   }
   // The editor draws the ring unpanned and unzoomed; its pan and zoom are its own.
   mapActionRing.draw(Vec2(0, 0), 1.0f);

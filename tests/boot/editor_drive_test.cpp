@@ -18,12 +18,7 @@ using EditorFrames::Frame;
 using EditorFrames::ReadFrame;
 using Play::ReadFile;
 
-const char kSteps[] =
-    "press Space until MenuState 120\n"
-    "wait shown GUI_MainMenu Sandbox 1 60\n"
-    "key LeftControl+F2\n"
-    "wait state GameState 60\n"
-    "wait shown EditorModeBar data 1 120\n"
+const std::string kSteps = std::string(EditorFrames::kEnterEditor) +
     "click EditorModeBar map 1 30\n"
     "frames 10\n"
     "capture nohub.png\n"

@@ -7,12 +7,37 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/driven_game.h"
 #include "support/png_file.h"
+#include "support/temp_folder.h"
+#include "support/x_server.h"
 
 namespace EditorFrames {
+// The editor entered from the main menu by its developer keys, its mode bar on screen.
+inline constexpr char kEnterEditor[] =
+    "press Space until MenuState 120\n"
+    "wait shown GUI_MainMenu Sandbox 1 60\n"
+    "key LeftControl+F2\n"
+    "wait state GameState 60\n"
+    "wait shown EditorModeBar data 1 120\n";
+// The resources window from the data hub's first row.
+inline constexpr char kResourcesWindow[] =
+    "click EditorModeBar data 1 30\n"
+    "frames 10\n"
+    "click row GUI_EditorData \"\" 0 30\n"
+    "wait shown GUI_EditorResources new 1 30\n"
+    "frames 10\n";
+
+// The steps played by the real executable in the folder, on the X display; its exit status.
+inline int RunSteps(const Ko::Test::TempFolder &folder, const Ko::Test::XServer &x, const std::string &steps) {
+  std::ofstream(folder.path("steps.txt")) << steps;
+  return Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK, "SDL_VIDEODRIVER=x11 DISPLAY=" + x.display());
+}
+
 // A captured frame's pixels, RGB from the top row; empty when it does not read.
 struct Frame {
   int width = 0, height = 0;

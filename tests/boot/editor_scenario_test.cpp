@@ -20,14 +20,10 @@ namespace {
 using EditorFrames::Frame;
 using EditorFrames::Place;
 using EditorFrames::ReadFrame;
+using EditorFrames::RunSteps;
 using Play::ReadFile;
 
-const char kStart[] =
-    "press Space until MenuState 120\n"
-    "wait shown GUI_MainMenu Sandbox 1 60\n"
-    "key LeftControl+F2\n"
-    "wait state GameState 60\n"
-    "wait shown EditorModeBar data 1 120\n";
+const std::string kStart = EditorFrames::kEnterEditor;
 // The recipes window from the data hub's second row.
 const char kRecipes[] =
     "click EditorModeBar data 1 30\n"
@@ -39,13 +35,7 @@ const char kLocationsTab[] = "click at 61 40\n";
 const char kMarkersTab[] = "click at 156 40\n";
 const char kRoadsTab[] = "click at 252 40\n";
 
-// The resources window from the data hub's first row.
-const char kResources[] =
-    "click EditorModeBar data 1 30\n"
-    "frames 10\n"
-    "click row GUI_EditorData \"\" 0 30\n"
-    "wait shown GUI_EditorResources new 1 30\n"
-    "frames 10\n";
+using EditorFrames::kResourcesWindow;
 
 // The first run: a recipe "stew" of fish and onion made in a pot, of rarity 30; a resource "eel"
 // whose icon is the three stars, picked by the image picker's search; the scenario "Marsh Test",
@@ -74,7 +64,7 @@ std::string MakingSteps() {
          "click GUI_EditorRecipes r3 1 30\n"
          "frames 10\n"
          "capture recipe_made.png\n" +
-         kResources +
+         kResourcesWindow +
          "capture resource_empty.png\n"
          "click GUI_EditorResources new 1 30\n"
          "click GUI_EditorResources nr 17 30\n"
@@ -167,7 +157,7 @@ std::string LoadingSteps() {
          "click row GUI_EditorRecipes \"\" 0 30\n"
          "frames 10\n"
          "capture recipe_loaded.png\n" +
-         kResources +
+         kResourcesWindow +
          "click row GUI_EditorResources \"\" 0 30\n"
          "frames 10\n"
          "capture resource_loaded.png\n"
@@ -180,11 +170,6 @@ std::string LoadingSteps() {
          "frames 20\n"
          "capture map_loaded.png\n"
          "close\n";
-}
-
-int RunSteps(const Ko::Test::TempFolder &folder, const Ko::Test::XServer &x, const std::string &steps) {
-  std::ofstream(folder.path("steps.txt")) << steps;
-  return Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK, "SDL_VIDEODRIVER=x11 DISPLAY=" + x.display());
 }
 
 // A control's rect on three frames: the loaded one shows what the made one did (at most 2 % of

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/mouse.h"
+#include "engine/core/memory.h"
 #include "engine/graphics/display.h"
 #include "engine/graphics/mesh.h"
 #include "engine/gui/controls/button.h"
@@ -152,5 +153,22 @@ TEST_F(EditorWorldOnGl, TheBrushIsDrawnWhereTheMouseRayMeetsTheTerrainNotOverAWi
   groundMarker.decal.matrix.pos = none;
   drawEditorBrush();
   EXPECT_EQ(at, none);
+}
+}  // namespace
+
+namespace {
+// A new world and its shut-down leave no block behind: the game's leak report at its end counts
+// every one still held.
+TEST_F(EditorWorldOnGl, ANewWorldGivesBackEveryBlockWhenTheWorldAndTheEditorShut) {
+  // The first one fills the caches it reads; the second must give back all it takes.
+  Int after[2] = {};
+  for (Int &left : after) {
+    editorWorld.create();
+    Physics.stopSimulation();
+    Game::TheWorld.del();
+    editorWorld.del();
+    left = MemBlocks();
+  }
+  EXPECT_EQ(after[1], after[0]);
 }
 }  // namespace
