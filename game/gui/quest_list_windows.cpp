@@ -95,7 +95,8 @@ void GUI_QuestList::showDetails() {
 
 void GUI_QuestList::release() {
   list.clear();
-  rows.clear();
+  // With their memory: the shut-down counts every block still held.
+  rows.freeAll();
 }
 
 // The quest's report.
@@ -204,5 +205,5 @@ void GUI_Gossips::open() {
 
 void GUI_Gossips::release() {
   list.clear();
-  rows.clear();
+  rows.freeAll();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/mouse.h"
+#include "engine/core/memory.h"
 #include "engine/gui/controls/menu.h"
 #include "engine/gui/controls/progress.h"
 #include "engine/gui/controls/region.h"
@@ -235,6 +236,24 @@ TEST_F(QuestPanels, QuestRowsNameThePlaceAndEachLeadsToItsOwnQuest) {
   guiQuestList.list.cursor = 0;
   guiQuestList.showDetails();
   EXPECT_EQ(guiQuestAdventurer.quest, nullptr);
+}
+
+// A game that had quests ends without a block held: both windows' rows go with their memory.
+TEST_F(QuestPanels, ReleasedQuestRowsGiveTheirMemoryBack) {
+  quest(u"Millbrook");
+  quest(u"Oakford");
+  for (const bool list : {true, false}) {
+    Memc<QuestDesc> &rows = list ? guiQuestList.rows : guiGossips.rows;
+    auto release = [&] { list ? guiQuestList.release() : guiGossips.release(); };
+    release();
+    rows.freeAll();
+    const Int before = MemBlocks();
+    fillQuestRows(rows);
+    ASSERT_EQ(rows.count(), 2);
+    EXPECT_GT(MemBlocks(), before);
+    release();
+    EXPECT_EQ(MemBlocks(), before) << (list ? "the quest list" : "the gossips");
+  }
 }
 
 TEST_F(QuestPanels, TheGossipWindowShowsThePoolsAndRandomAdventuresOnlyOnceUnlocked) {
