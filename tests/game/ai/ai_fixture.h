@@ -102,6 +102,8 @@ class AIFixture : public ::testing::Test {
     savedGameState_ = gameStateHooks;
     savedRows_ = gameStateRows;
     ResetHooks();
+    // Tests of other folders post tasks and leave them on the board.
+    taskManager.clear();
     buildActionRegistry();
     buildTaskRegistry();
     Clock(10.0, 0.0f);

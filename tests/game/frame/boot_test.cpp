@@ -53,6 +53,10 @@ class Boot : public FrameTest::FrameFolder {
     skin_ = GUI.defaultSkinId;
   }
   void TearDown() override {
+    // What a start-up filled (the sound bank, the catalogues, the world) goes as the game's own
+    // shut-down gives it back: later tests start from an unbooted game.
+    Shut();
+    MusicShut();
     GUI.defaultSkinId = skin_;
     // InitPre caps the game step; the next test's timer runs uncapped, as a program's starts.
     Time.setMaxGameStep(0);

@@ -27,6 +27,7 @@
 #include "game/base/mode.h"
 #include "game/base/path_manager.h"
 #include "game/base/modes.h"
+#include "game/base/notifications.h"
 #include "game/base/shortcuts.h"
 #include "game/ai/task_manager.h"
 #include "game/characters/stuck_characters.h"
@@ -191,6 +192,7 @@ class PlayFixture : public FrameTest::FrameFolder {
     screenEffects.mono = screenEffects.sepia = screenEffects.sepiaTarget = screenEffects.sepiaFadeTime = 0;
     screenEffects.blackWhite = 0;
     screenTexts.clear();
+    notificationLog.clear();
     gameCamera = GameCamera();
     gameCameraView = savedCameraView = Ko::Cam = Ko::ActiveCam = Ko::Camera();
     cameraSpeedOption = 1;

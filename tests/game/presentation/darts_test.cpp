@@ -181,6 +181,7 @@ class DartsGame : public DartWorld {
     g.darts.clear();
     g.boardCopy.reset();
     g.player.firstOfPair = g.rival.firstOfPair = false;
+    g.playerThrown = g.rivalThrown = 0;
     for (auto &noise : modeDarts.swayNoise) noise.reset();
     Mouse.buttons[0] = 0;
     Keyboard.state[27] = 0;

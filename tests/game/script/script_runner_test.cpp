@@ -151,6 +151,7 @@ TEST(ScriptRunnerState, CloseDropsWhatScriptsLeftAndTheNextUseOpensAFreshState) 
   EXPECT_EQ(ScriptTest::TypeOf("EditWorker"), LUA_TFUNCTION);  // the script functions again
   EXPECT_TRUE(s.run());  // the chunk is the record's own bytes
   EXPECT_EQ(scriptRunner.getGlobalInt("kept"), 5);
+  ScriptTest::SetNil("kept");
 }
 
 TEST(ScriptRunnerGlobals, IntegerReads) {
