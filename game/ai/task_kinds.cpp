@@ -14,6 +14,7 @@
 #include "game/base/text_keys.h"
 #include "game/base/notification_messages.h"
 #include "game/objects/game_object.h"
+#include "game/objects/object_groups.h"
 #include "game/tavern/base_resources.h"
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/recipe.h"
@@ -279,9 +280,37 @@ Bool MenuWaitsFor(const String &resource) {
   return false;
 }
 
+// Units of the resource in the storage part of the group's objects.
+Int UnitsIn(const Char *group, Int part, const String &resource) {
+  Int units = 0;
+  if (const ObjectGroup *g = objectGroupMap.find(String(group)))
+    for (Int i = 0; i < g->objects.count(); ++i)
+      if (GameObject *o = g->objects[i].get())
+        if (Storage *s = StoreOf(*o, part))
+          for (Int k = 0; k < s->items.count(); ++k)
+            if (s->items[k].isResource(resource)) units += s->items[k].value;
+  return units;
+}
+
+// Dirty dishware on the tables that the bar is short of: a drink or dish on the menu whose goods
+// are in stock is served in it, and fewer clean ones are stored than lie dirty on the tables. A
+// waiter busy with orders otherwise never clears a table, and every order fails once the last
+// clean mug is gone; with the goods gone too, clean mugs would not help.
+Bool TablesHoldWhatTheBarLacks(const String &dirty) {
+  const Bool mugs = Equal(dirty, u"dirtyMugs");
+  if (!mugs && !Equal(dirty, u"dirtyPlates")) return false;
+  const String clean(mugs ? u"mugs" : u"plates");
+  Bool served = false;
+  for (Int m = 0; m < tavernState.menuPositions.count() && !served; ++m)
+    if (const Recipe *recipe = scenario.recipes.find(tavernState.menuPositions[m].key))
+      served = tavernState.menuPositions[m].available && recipe->kind == (mugs ? 2 : 1);
+  return served && UnitsIn(u"storages", STORAGE_STOCK, clean) < UnitsIn(u"tables", STORAGE_OUTPUT, dirty);
+}
+
 // Finished goods of a producing object into the best store; a resource no store can take warns
 // once per object while it keeps its "takeMe" mark. A pack lying outside whose goods the menu
-// waits for is urgent, so that those are carried in before the rest.
+// waits for is urgent, so that those are carried in before the rest; so is the dirty dishware
+// of a table while the bar is short of clean.
 void ResourcesCheck(Task &task, Worker &worker) {
   task.blocked = 1;
   GameObject *object = ObjectOf(task);
@@ -301,6 +330,7 @@ void ResourcesCheck(Task &task, Worker &worker) {
     task.extra.other.set(into);
     task.blocked = 0;
     if (object->inGroup(u"resources") && MenuWaitsFor(resource)) task.urgent = 1;
+    if (object->inGroup(u"tables")) task.urgent = TablesHoldWhatTheBarLacks(resource);
     return;
   }
   if (object->vars.find(String(u"takeMe")) || !findResource(resource)) return;

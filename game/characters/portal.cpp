@@ -1,5 +1,7 @@
 #include "game/characters/portal.h"
 
+#include <utility>
+
 #include "content/asset_ids.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer/camera.h"
@@ -29,8 +31,17 @@ using namespace AIRecord;
 
 Memx<Portal> Portals;
 
+RandomGenerator arrivalRandom = [] {
+  RandomGenerator r;
+  r.randomize();
+  return r;
+}();
+
 void updatePortals() {
+  // The shared generator stands aside while the entrances draw.
+  std::swap(Random, arrivalRandom);
   for (Int i = 0; i < Portals.count(); ++i) Portals[i].update();
+  std::swap(Random, arrivalRandom);
 }
 
 namespace {

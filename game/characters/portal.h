@@ -5,6 +5,7 @@
 #include "engine/core/memc.h"
 #include "engine/core/string.h"
 #include "engine/core/uid.h"
+#include "engine/math/random.h"
 #include "engine/math/vec.h"
 #include "game/base/tul_object.h"
 
@@ -47,8 +48,11 @@ class Portal : public TulObject {
 
 // Every entrance; the open ones are the tavern state's list.
 extern Ko::Memx<Portal> Portals;
-// Every portal's frame.
+// Every portal's frame. What decides the arrivals (when the next comes, who he is, what he comes
+// for) is drawn from their own generator: the one the rest of the game shares is drawn each frame
+// by everyone present, so who came would depend on how the game's time fell into frames.
 void updatePortals();
+extern Ko::RandomGenerator arrivalRandom;
 // A uniformly drawn open entrance; null when none is open.
 Portal *randomSpawnPortal();
 // Both lists emptied with their memory, at shut-down.

@@ -13,6 +13,10 @@ Bool ListElm::set(String text_, CacheRef<Image> image_, String key_) {
   return true;
 }
 
+Bool ListElm::setNamed(const String &name, CacheRef<Image> image_, const String &key_) {
+  return set(name.is() ? name : key_, image_, key_);
+}
+
 Bool ListElm::setNumbered(String text_, CacheRef<Image> image_, Int number_) {
   text = std::move(text_);
   image.set(image_.get());

@@ -26,6 +26,9 @@ struct ListElm {
   // The row takes the text, the image (one reference, unchanged when it holds it already) and
   // the key; always true.
   Ko::Bool set(Ko::String text, Ko::CacheRef<Ko::Image> image, Ko::String key);
+  // The same for a record's row: its name, or its key while no text names it, so that the row is
+  // never empty.
+  Ko::Bool setNamed(const Ko::String &name, Ko::CacheRef<Ko::Image> image, const Ko::String &key);
   // The same with the number in place of the key.
   Ko::Bool setNumbered(Ko::String text, Ko::CacheRef<Ko::Image> image, Ko::Int number);
   // A row of the conversation editor's line lists: the line's text in the current language

@@ -56,6 +56,7 @@
 #include "game/ai/task_manager.h"
 #include "game/characters/animal.h"
 #include "game/characters/guest.h"
+#include "game/characters/portal.h"
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
@@ -811,6 +812,7 @@ void seed(ULong n) {
   UID::seedIds(key.l[0]);
   Music.random.seed(UID(mix(key.l[0]), mix(key.l[1])));
   Ambience.random.seed(UID(mix(key.l[1]), mix(key.l[0])));
+  arrivalRandom.seed(UID(mix(key.l[0] ^ key.l[1]), mix(key.l[1] + 1)));
 }
 
 Bool load(const std::string &text, std::string &error) {

@@ -60,14 +60,19 @@ Flt NumberVar(const GameObject &o, const Char *name) {
 // amount drawn at its corner.
 const Flt TileSize = 0.1f;
 
-void ItemList(ListItems &list, GuiObjs &window, const Char *region) {
-  const ListColumn column(MEMBER_IMAGE_REF, offsetof(Item, icon), sizeof(CacheRef<Image>), TileSize, String());
-  list.create().setColumns(&column, 1, true);
-  window.get(region, GO_REGION).add(list);
+// The tiles of a list flow in rows, each a square of TileSize, the cursor on the whole tile.
+template <typename L> void TileFlow(L &list) {
   list.setLayoutFlag(LIST_FLOW);
   list.elmHeight(TileSize);
   list.imageSize(Vec2(TileSize, TileSize), 0, Rect(0, 0, 0, 0));
   list.cursorMode = 2;
+}
+
+void ItemList(ListItems &list, GuiObjs &window, const Char *region) {
+  const ListColumn column(MEMBER_IMAGE_REF, offsetof(Item, icon), sizeof(CacheRef<Image>), TileSize, String());
+  list.create().setColumns(&column, 1, true);
+  window.get(region, GO_REGION).add(list);
+  TileFlow(list);
   list.flags = LIST_TYPE_TO_FIND;
   list.textSize(0.05f);
   list.style = CacheRef<TextStyle>(AssetIds::TextStyle::objectWindow_items);
@@ -116,14 +121,11 @@ void GUI_Object::create() {
   ItemList(res, *this, u"res");
   ItemList(take, *this, u"take");
   {
-    const ListColumn column(MEMBER_IMAGE_REF, offsetof(ListElm, image), sizeof(CacheRef<Image>), 0.1f,
+    const ListColumn column(MEMBER_IMAGE_REF, offsetof(ListElm, image), sizeof(CacheRef<Image>), TileSize,
                             String(u"Icon"));
     list.create().setColumns(&column, 1, true);
     get(u"rec", GO_REGION).add(list);
-    list.setLayoutFlag(LIST_FLOW);
-    list.elmHeight(TileSize);
-    list.imageSize(Vec2(TileSize, TileSize), 0, Rect(0, 0, 0, 0));
-    list.cursorMode = 2;
+    TileFlow(list);
     list.func([](void *) { guiObject.onRecipeSelected(); });
   }
   get<Button>(u"prepRecipe", GO_BUTTON).func([](void *) { guiObject.prepare(); });

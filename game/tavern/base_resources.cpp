@@ -139,9 +139,7 @@ BaseResources *findResource(const String &key) { return scenario.resources.find(
 
 Bool BaseResources::toListElm(ListElm &row, const BaseResources *resource) {
   if (!resource) return false;
-  const String name = resourceDisplayName(resource->key);
-  row.set(name.is() ? name : resource->key, resource->icon, resource->key);
-  return true;
+  return row.setNamed(resourceDisplayName(resource->key), resource->icon, resource->key);
 }
 
 String resourceDisplayName(const String &key) { return langTexts.get(String(u"resources.") + key, false); }

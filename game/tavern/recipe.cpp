@@ -30,9 +30,7 @@ String Recipe::displayName() const {
 
 Bool RecipeListRow::set(ListElm &row, const Recipe *recipe) {
   if (!recipe) return false;
-  // A recipe no text names yet shows its key rather than an empty row.
-  const String name = recipe->displayName();
-  row.set(name.is() ? name : recipe->key, recipe->icon, recipe->key);
+  row.setNamed(recipe->displayName(), recipe->icon, recipe->key);
   if (recipe->onMenu) row.image2 = AssetIds::Image::world_neededIcon;
   else row.image2.clear();
   if (!recipe->cookableNow()) row.image3 = AssetIds::Image::menu_warning;

@@ -42,16 +42,13 @@ const Tavern Taverns[] = {
     {"SnapAsItComes", nullptr, false},
     {"SixteenSeatsTwoWaiters", "tavern_sixteen_seats.steps", false},
     {"OneOfEachKind", "tavern_one_each.steps", false},
-};
-// Off until the mugs come back faster; run them by --gtest_also_run_disabled_tests. Both keep
-// their ten mugs all day but wash them too slowly for the bar. The first sells 10 drinks, no more
-// than its mugs: its one waiter takes order after order and never clears a table, so from 18:00
-// no mug is clean, by 20:00 all ten stand dirty on the tables, and 28 of its 39 orders fail
-// "Resource not found: mugs" (its lager in stock for 12 of them, 10 served). The second serves 8 of the 12 whose lager was in stock
-// (under 70 %) and sells 8 drinks: its one laborer brings the mugs in last, at 13:00, while three
-// orders fail for want of one, and its one waiter rests from 19:00 to 23:00.
-const Tavern ShortOfMugs[] = {
     {"PlayedDay", nullptr, true},
+};
+// Off until its mugs come back faster; run it by --gtest_also_run_disabled_tests. It serves 9 of
+// the 11 orders whose lager was in stock but sells only 9 drinks, fewer than its ten mugs, while
+// five orders fail for want of a clean mug: its one laborer carries the six starting packs in one
+// at a time and brings the mugs in last, and its one waiter rests through the evening.
+const Tavern ShortOfMugs[] = {
     {"KitchenApart", "tavern_kitchen_apart.steps", false},
 };
 void PrintTo(const Tavern &t, std::ostream *out) { *out << t.name; }

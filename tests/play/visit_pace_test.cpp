@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/driven_game.h"
@@ -67,22 +68,40 @@ Visits Read(const std::string &report) {
   return v;
 }
 
-// The tavern played at the speed to 20 o'clock in the folder; its visits.
-Visits Play(int speed, const Ko::Test::TempFolder &folder, std::string &err) {
+// The tavern played at the speed to the hour (20 o'clock) in the folder; its visits, and its
+// report when asked for.
+Visits Play(int speed, const Ko::Test::TempFolder &folder, std::string &err, int hour = 20,
+            std::string *report = nullptr) {
   const std::string setUp = SetUp();
   if (setUp.empty()) {
     err = "the day's step file has no speed step";
     return Visits();
   }
   std::ofstream(folder.path("steps.txt"), std::ios::binary)
-      << setUp << "script GameSpeed(" << speed << ")\nwait hour 1 20 2000\nreport visits.txt\n"
+      << setUp << "script GameSpeed(" << speed << ")\nwait hour 1 " << hour << " 2000\nreport visits.txt\n"
       << "key Escape\nclick GUI_GameMenu exit 1 30\nwait shown GUI_Alert yes 1 30\nclick GUI_Alert yes 1 30\n"
          "wait state ExitState 60\n";
   if (Play::RunDriven(folder, KO_GAME_PROGRAM, KO_PROJECT_PAK) != 0) {
     err = ReadFile(folder.path("err.txt"));
     return Visits();
   }
+  if (report) *report = ReadFile(folder.path("visits.txt"));
   return Read(ReadFile(folder.path("visits.txt")));
+}
+
+// The visits begun before the game hour (since the start at 7 o'clock), by their start: the
+// guest's name and the hour he came.
+std::vector<std::pair<double, std::string>> EarlyVisits(const std::string &report, double before) {
+  std::vector<std::pair<double, std::string>> early;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);) {
+    double hours = 0, from = 0;
+    char name[64] = {};
+    if (std::sscanf(line.c_str(), "visit %lf from %lf %63s", &hours, &from, name) == 3 && from < before)
+      early.emplace_back(from, name);
+  }
+  std::sort(early.begin(), early.end());
+  return early;
 }
 
 TEST(VisitPace, AGuestsVisitLastsAsLongAtEverySpeed) {
@@ -107,5 +126,28 @@ TEST(VisitPace, AGuestsVisitLastsAsLongAtEverySpeed) {
   const double shortest = std::min({at[0].meanHours, at[1].meanHours, at[2].meanHours});
   EXPECT_GT(shortest, 0);
   EXPECT_LT(longest, shortest * 1.05);
+}
+
+// Who comes, and when, is drawn by the arrivals alone: the first guests are the same at the
+// slowest and the fastest speed and come at the same hours (within the fast game's step).
+TEST(VisitPace, TheSameGuestsComeAtTheSameHoursAtEverySpeed) {
+  const int speeds[2] = {1, 4};
+  std::string report[2], err[2];
+  {
+    Ko::Test::TempFolder folders[2] = {Ko::Test::TempFolder("ko_arrivals_"), Ko::Test::TempFolder("ko_arrivals_")};
+    std::vector<std::thread> days;
+    for (int i = 0; i < 2; ++i)
+      days.emplace_back([&, i] { Play(speeds[i], folders[i], err[i], 12, &report[i]); });
+    for (std::thread &day : days) day.join();
+  }
+  ASSERT_FALSE(report[0].empty()) << err[0];
+  ASSERT_FALSE(report[1].empty()) << err[1];
+  const auto slow = EarlyVisits(report[0], 2), fast = EarlyVisits(report[1], 2);
+  ASSERT_GE(slow.size(), 4u) << report[0];
+  ASSERT_EQ(slow.size(), fast.size()) << report[0] << "\n---\n" << report[1];
+  for (size_t i = 0; i < slow.size(); ++i) {
+    EXPECT_EQ(slow[i].second, fast[i].second) << i;
+    EXPECT_NEAR(slow[i].first, fast[i].first, 0.01) << slow[i].second;
+  }
 }
 }  // namespace

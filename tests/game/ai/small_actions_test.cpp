@@ -111,6 +111,13 @@ TEST_F(SmallKinds, AGossipEarnsAPointBelowTheWorkersLevelPlusTwentyFive) {
     Flt draw;
     Int points;
   } cases[] = {{25.9f, 1}, {26.1f, 0}};
+  // Pools a test before filled to their limit would take no point.
+  const Int pools[] = {tavernState.gossipEconomic, tavernState.gossipPolitical, tavernState.gossipAdventure};
+  const Int limit = tavernState.gossipLimit;
+  const Flt extra = tavernState.extraGossipChance;
+  tavernState.gossipEconomic = tavernState.gossipPolitical = tavernState.gossipAdventure = 0;
+  tavernState.gossipLimit = 50;
+  tavernState.extraGossipChance = 0;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.draw);
     Bool started = false;
@@ -125,6 +132,11 @@ TEST_F(SmallKinds, AGossipEarnsAPointBelowTheWorkersLevelPlusTwentyFive) {
     EXPECT_EQ(GossipPoints() - before, c.points);
     w.ai.actions.clear();
   }
+  tavernState.gossipEconomic = pools[0];
+  tavernState.gossipPolitical = pools[1];
+  tavernState.gossipAdventure = pools[2];
+  tavernState.gossipLimit = limit;
+  tavernState.extraGossipChance = extra;
 }
 
 TEST_F(SmallKinds, ABedIsMadeOnlyWhenItIsThereAndNobodyLiesInIt) {

@@ -298,6 +298,62 @@ TEST_F(TaskKinds, PacksOfGoodsTheMenuWaitsForAreUrgentUntilAStoreHoldsThem) {
   scenario.recipes.clear();
 }
 
+// A lone waiter with guests calling never cleared the tables, so the bar ran out of mugs and
+// every drink failed for good. While the bar holds fewer clean mugs than lie dirty on the tables
+// and a drink on the menu is in stock, a table's dirty mugs go ahead of taking another order that
+// could not be poured.
+TEST_F(TaskKinds, DishwareTheBarIsShortOfOutranksTakingAnOrder) {
+  Duty(7, 3);
+  Recipe &ale = *scenario.recipes.getOrCreate(String(u"ale"));
+  ale.kind = 2;
+  MenuPosition &drink = tavernState.menuPositions.New();
+  drink.key = u"ale";
+  GameObject &shelf = Store(Vec(3, 0, 0), {});
+  for (const char16_t *key : {u"mugs", u"dirtyMugs", u"plates", u"dirtyPlates"})
+    shelf.storagePart(STORAGE_STOCK).accepted.add(String(key));
+  shelf.reachable = 1;
+  Person<::Guest> calling;
+  calling.at = Vec(1, 0, 0);
+  Task &take = Post("Task_Geust_Order");
+  take.character.set(&calling);
+  GameObject &table = Device(Vec(1, 0, 0));
+  table.groups.add(String(u"tables"));
+  ObjectGroups::add(table);
+  Task &clear = Post("Task_Resources").attachToObject(&table);
+  clear.kind = 7;
+  struct Case {
+    const char16_t *dirty;
+    Int clean, onTable;
+    Bool aleInStock, first;
+  } cases[] = {
+      {u"dirtyMugs", 0, 2, true, true},
+      {u"dirtyMugs", 1, 2, true, true},
+      {u"dirtyMugs", 2, 2, true, false},
+      {u"dirtyMugs", 5, 2, true, false},
+      {u"dirtyMugs", 0, 2, false, false},   // nothing to pour into them
+      {u"dirtyPlates", 0, 2, true, false},  // no dish on the menu is served on a plate
+  };
+  for (const Case &c : cases) {
+    drink.available = c.aleInStock;
+    Storage &stock = shelf.storagePart(STORAGE_STOCK);
+    stock.items.clear();
+    if (c.clean) stock.items.New() = ResourceItem(Equal(String(c.dirty), u"dirtyMugs") ? u"mugs" : u"plates", c.clean);
+    Storage &left = table.storagePart(STORAGE_OUTPUT);
+    left.items.clear();
+    left.items.New() = ResourceItem(c.dirty, c.onTable);
+    const std::string what = Text(String(c.dirty)) + " " + std::to_string(c.clean) + " clean" + (c.aleInStock ? "" : ", no ale");
+    clear.prototype->checkWorker(clear, worker_);
+    ASSERT_FALSE(clear.blocked) << what;
+    EXPECT_EQ(clear.urgent != 0, c.first) << what;
+    take.prototype->checkWorker(take, worker_);
+    ASSERT_FALSE(take.blocked);
+    EXPECT_EQ(ScoreOf(clear, worker_) > ScoreOf(take, worker_), c.first)
+        << what << ": " << ScoreOf(clear, worker_) << " against " << ScoreOf(take, worker_);
+  }
+  tavernState.menuPositions.clear();
+  scenario.recipes.clear();
+}
+
 TEST_F(TaskKinds, FuelPicksTheFirstStoredFuelAndAGoneDeviceEndsTheTask) {
   Duty(2, 2);
   Store(Vec(5, 0, 0), {u"coal"});

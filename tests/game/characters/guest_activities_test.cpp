@@ -20,6 +20,7 @@
 #include "game/base/weighted_choice.h"
 #include "game/base/world_overlays.h"
 #include "game/objects/game_object.h"
+#include "game/tavern/tavern_fire.h"
 #include "game/tavern/tavern_state.h"
 #include "support/placeholder_assets.h"
 #include "tests/game/characters/test_character.h"
@@ -46,12 +47,14 @@ class Activities : public ::testing::Test {
     savedState_ = gameStateHooks;
     floatingTexts.clear();
     tavernState.gold = 0;
+    tavernFire = TavernFireController();  // a burning tavern sends every guest home
     g.ai.bindOwner(&g);
     g.setDefaultState(String(u"wonderGuest"));
     table.setId(UID().makeNew());
   }
   void TearDown() override {
     gameStateHooks = savedState_;
+    tavernFire = TavernFireController();
     floatingTexts.clear();
     tavernState.gold = 0;
     gameClock = GameClock();

@@ -288,8 +288,8 @@ TEST_F(Boot, WithImagesToReadInitBuildsTheRecipesAndTheDefaultsGetTheirBuilders)
     ~Restore() {
       // The running record lets go of its images before the placeholders go.
       Mouse.setCursor(nullptr, VecI2(0, 0));
-      scenario.reset();
-      scenario.icons.clear();
+      // All the defaults built, the social groups too: a later test counts on none.
+      scenario.del();
       ImageFileReader = reader;
     }
   } restore{old_reader};

@@ -18,6 +18,7 @@ class Drawing : public Working {
   void SetUp() override {
     Working::SetUp();
     savedFrustum = ViewFrustum;
+    ViewFrustum = Frustum();  // one that sees everything, whatever view a test before left
     outlines.clear();
     OutlineMeshDraw = [](Mesh &, const Matrix &, const Vec4 &colour) { outlines.push_back(colour); };
   }
