@@ -10,6 +10,7 @@
 #include "engine/graphics/render_services.h"
 #include "engine/graphics/renderer/camera.h"
 #include "engine/graphics/renderer/renderer.h"
+#include "engine/math/area_link.h"
 #include "engine/graphics/shader_main.h"
 
 namespace Ko {
@@ -195,7 +196,7 @@ Bool DisplayState::lineSmooth(Bool on) {
   return previous;
 }
 void DisplayState::frontFace() {
-  Bool ccw = Renderer.mirrorStage && Renderer.stage != 8;
+  Bool ccw = Renderer.mirrorStage && Renderer.stage != RS_SHADOW;
   if (ccw == frontCCW) return;
   frontCCW = ccw;
   bindRasterizer();

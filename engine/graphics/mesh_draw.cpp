@@ -8,6 +8,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer/renderer.h"
+#include "engine/math/area_link.h"
 #include "engine/graphics/renderer/shader_constants.h"
 #include "engine/graphics/renderer/stages.h"
 #include "engine/graphics/shader.h"
@@ -515,7 +516,7 @@ void MeshLod::drawColor(Bool skinned) {
     Shader *t = V.techniques[MT_SET_COLOR];
     if (!t) continue;
     // In the outline stage the first silhouette of a view takes the outline target.
-    if (Renderer.stage == 4) OutlineBegin();
+    if (Renderer.stage == RS_OUTLINE) OutlineBegin();
     const Material &m = MaterialOf(V);
     OneMatrix(skinned);
     D.depthWrite(true);

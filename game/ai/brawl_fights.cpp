@@ -73,7 +73,7 @@ void BarFightTrigger::announce() const {}
 Flt BarFightTrigger::shareScore(Flt share) const { return Remapped(share, 0.75f, maxScore) * weight * scale; }
 
 void BarFightTrigger::post(const Char *text) const {
-  addNotification(String(text), 16, CacheRef<Image>(AssetIds::Image::icon_barFight));
+  addNotification(String(text), NotificationKind::BarFight, CacheRef<Image>(AssetIds::Image::icon_barFight));
 }
 
 Flt CrowdBarFightTrigger::check(const Room &room) const {

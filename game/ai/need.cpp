@@ -10,7 +10,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
 #include "game/content/list_elm.h"
-#include "game/base/notification_messages.h"
+#include "game/base/notifications.h"
 #include "game/objects/object_traits.h"
 #include "game/base/game_log.h"
 
@@ -94,7 +94,8 @@ void unlockNeeds(Flt fame) {
     if (!entry.notUnlocked || !(entry.threshold < fame)) continue;
     entry.notUnlocked = 0;
     if (entry.threshold > 0)
-      postToNotificationPanel(langTexts.getWithName(entry.text, String(u"notes.newNeed"_tk)), entry.icon, 0, 0, nullptr);
+      postPanelLine(langTexts.getWithName(entry.text, String(u"notes.newNeed"_tk)), entry.icon, 0,
+                    NotificationKind::Plain, nullptr);
   }
 }
 

@@ -75,7 +75,7 @@ Order &Order::fromMenuPosition(const MenuPosition &position) {
   valueA = position.priceState;
   valueB = position.priceFactor;
   dishKey = position.key;
-  status = 1;
+  status = OrderStatus::Taken;
   time = Flt(gameClock.totalHours);
   return *this;
 }
@@ -92,11 +92,11 @@ void Order::setQuality(Int value) {
 
 String Order::statusText(const Order &order) {
   switch (order.status) {
-    case 1: return String(u"Taken");
-    case 2: return String(u"Preparing");
-    case 3: return String(u"Serve");
-    case 4: return String(u"Completed");
-    case 5: return String(u"Failed");
+    case OrderStatus::Taken: return String(u"Taken");
+    case OrderStatus::Preparing: return String(u"Preparing");
+    case OrderStatus::Serve: return String(u"Serve");
+    case OrderStatus::Completed: return String(u"Completed");
+    case OrderStatus::Failed: return String(u"Failed");
     default: return String();
   }
 }
@@ -109,7 +109,7 @@ void Order::close(Int finalStatus) {
 
 void Order::fail(const String &reason) {
   if (closed) return;
-  close(5);
+  close(OrderStatus::Failed);
   text2 = reason;
 }
 

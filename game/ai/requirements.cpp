@@ -133,7 +133,8 @@ Flt Requirements::satisfaction() const {
 Bool Requirements::complain(Guest &guest) {
   const Flt now = Flt(gameClock.totalHours);
   if (lastComplaint != 0 && lastComplaint + complaintCooldown >= now) return false;
-  addNotification(langTexts.getWithName(guest.name(), String(u"opinion.tenantUnhappy"_tk)), 32, guest.icon, {}, &guest);
+  addNotification(langTexts.getWithName(guest.name(), String(u"opinion.tenantUnhappy"_tk)), NotificationKind::Tenant,
+                  guest.icon, {}, &guest);
   lastComplaint = now;
   if (Script *script = scenario.scripts.find(String(u"basic.tennantBad"))) {
     scriptList.currentCharacter.set(&guest);
@@ -143,7 +144,8 @@ Bool Requirements::complain(Guest &guest) {
 }
 
 void Requirements::notifyLeft(Guest &guest) {
-  addNotification(langTexts.getWithName(guest.name(), String(u"basic.tenantLeft"_tk)), 32, guest.icon);
+  addNotification(langTexts.getWithName(guest.name(), String(u"basic.tenantLeft"_tk)), NotificationKind::Tenant,
+                  guest.icon);
 }
 
 Bool Requirements::save(File &f) const {

@@ -54,6 +54,11 @@ struct ActionExtra {
 
 struct MenuPosition;
 
+// An order's status; saves and the step files' reports carry these numbers.
+namespace OrderStatus {
+inline constexpr Ko::Int None = 0, Taken = 1, Preparing = 2, Serve = 3, Completed = 4, Failed = 5;
+}  // namespace OrderStatus
+
 // A guest's order in the global order list: what was ordered, its price and quality, its progress
 // and who is involved.
 struct Order {
@@ -77,7 +82,7 @@ struct Order {
   Ko::Bool load(Ko::File &f);
 
   Ko::UID id;
-  Ko::Int status = 0;  // 1 Taken, 2 Preparing, 3 Serve, 4 Completed, 5 Failed
+  Ko::Int status = OrderStatus::None;
   Ko::CacheRef<Ko::Image> icon;  // the dish's
   Ko::String name;
   Ko::String text2;  // why it failed; not stored

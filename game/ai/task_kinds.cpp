@@ -12,7 +12,7 @@
 #include "game/base/lang_texts.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
-#include "game/base/notification_messages.h"
+#include "game/base/notifications.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/base_resources.h"
@@ -183,7 +183,7 @@ void CompleteOrderCheck(Task &task, Worker &worker) {
   if (!CharacterOf(task)) task.finished = 1;
   Order *order = task.extra.order.get();
   // A served order needs no serving any more than a failed one.
-  if (order && (order->closed || order->status == 5)) {
+  if (order && (order->closed || order->status == OrderStatus::Failed)) {
     task.finished = 1;
     return;
   } else if (HasDuty(worker, task) && order &&
@@ -339,7 +339,8 @@ void ResourcesCheck(Task &task, Worker &worker) {
   const String what = langTexts.get(String(u"resources.") + resource, false);
   const BaseResources *known = findResource(resource);
   const CacheRef<Image> icon = known ? known->icon : CacheRef<Image>();
-  postToNotificationPanel(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0, 21, object);
+  postPanelLine(langTexts.getWithName(what, String(u"suggestions.cannotStore"_tk)), icon, 0,
+                NotificationKind::CannotStore, object);
   soundBank.playVoice(u"VedadeL20A", 30);
 }
 
@@ -479,7 +480,7 @@ Flt CleanStainsScore(Worker &w, Task &t) {
 }
 Flt CompleteOrderScore(Worker &w, Task &t) {
   Flt s = 0.1f * Waited(t) + 10 + w.idleBonus + 85 + Crowd();
-  if (Order *order = t.extra.order.get(); order && (order->closed || order->status == 5)) {
+  if (Order *order = t.extra.order.get(); order && (order->closed || order->status == OrderStatus::Failed)) {
     t.finished = 1;
     return -1;
   }

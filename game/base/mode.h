@@ -9,6 +9,14 @@
 #include "engine/core/memb.h"
 #include "engine/core/types.h"
 
+// The mode ids, as setMode takes them; scripts and the step files use the same numbers.
+namespace ModeId {
+inline constexpr Ko::Int None = 0, Play = 1, Map = 2, Decorate = 3, Build = 4, Options = 5, Darts = 6,
+                         Wheel = 7, Cards = 8, Dice = 9, Conversation = 10, Narration = 11, Office = 12,
+                         EditorMap = 14, EditorWorld = 15, EditorScenario = 16, EditorStory = 17,
+                         EditorData = 18, SetScene = 19, Possession = 20, Cutscene = 22;
+}  // namespace ModeId
+
 class Mode {
  public:
   Ko::Byte locked = 0;  // set by scripts; switches to a locked map, decorate or build are refused
@@ -43,7 +51,7 @@ class Mode {
 // The mode that gets the frame; null before the first switch.
 inline Mode *currentMode = nullptr;
 // Its id; 0 while no mode is current.
-inline Ko::Int currentModeId() { return currentMode ? currentMode->id() : 0; }
+inline Ko::Int currentModeId() { return currentMode ? currentMode->id() : ModeId::None; }
 
 // The mode of a switch's id; null for an id no mode has (13, 21, anything outside 1 to 22).
 Mode *modeOfId(Ko::Int id);

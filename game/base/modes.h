@@ -356,7 +356,7 @@ class Mode_EditorMap : public Mode {
   Ko::Byte questFilter = 1;
   Ko::Bool dragging = false;  // a move tool's push took the hovered item
 
-  Mode_EditorMap() : Mode(2) {}
+  Mode_EditorMap() : Mode(ModeId::Map) {}
   void enter() override;
   void leave() override;
   void update() override;

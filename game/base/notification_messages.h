@@ -11,6 +11,7 @@
 #include "engine/gui/controls/window.h"
 #include "engine/gui/text_style.h"
 #include "engine/io/file.h"
+#include "game/base/notifications.h"
 #include "game/base/tul_object.h"
 
 struct NotificationMessage {

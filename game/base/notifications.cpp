@@ -36,6 +36,10 @@ Notification &addNotification(NotificationLog &log, const String &text, Int kind
   return n;
 }
 
+void postPanelLine(const String &text, const CacheRef<Image> &icon, Int category, Int kind, TulObject *target) {
+  if (notificationHooks.panelAdd) notificationHooks.panelAdd(text, icon, category, kind, target);
+}
+
 Notification &addNotification(const String &text, Int kind, CacheRef<Image> icon, CacheRef<Image> picture,
                               TulObject *target) {
   return addNotification(notificationLog, text, kind, icon, picture, target);
@@ -43,7 +47,8 @@ Notification &addNotification(const String &text, Int kind, CacheRef<Image> icon
 
 void fillOpinionMessage(OpinionMessage &message, const String &resident, const String &key, TulObject *target) {
   String text = langTexts.get(key, false);
-  if (notificationHooks.panelAdd) notificationHooks.panelAdd(text, message.portrait, 2, 27, target);
+  if (notificationHooks.panelAdd)
+    notificationHooks.panelAdd(text, message.portrait, 2, NotificationKind::Opinion, target);
   message.shownTime = 0;
   message.residentName = resident;
   message.key = key;

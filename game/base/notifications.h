@@ -19,8 +19,18 @@
 
 class Character;
 
+// What a notification is about, and so what a click on it does; saves keep these numbers.
+namespace NotificationKind {
+inline constexpr Ko::Int Plain = 0, QuickSave = 1, Research = 2, Delivery = 3, Journal = 4, QuestOffer = 5,
+                         QuestStarted = 6, RecipeLearned = 7, LevelUp = 8, Place = 9, WatchedGuest = 10,
+                         NewGuestType = 11, Visit = 12, Advert = 13, Unlocked = 14, Sickness = 15, BarFight = 16,
+                         Letter = 18, LocationFound = 19, CannotStore = 21, Rubble = 22, FuelOut = 23,
+                         ResourceStored = 24, Loan = 25, RecipeDiscovered = 26, Opinion = 27, NewPatron = 28,
+                         LostPatron = 29, OfficeWorkers = 30, NewDay = 31, Tenant = 32, SkillRise = 33, Tip = 34;
+}  // namespace NotificationKind
+
 struct Notification {
-  Ko::Int kind = 3;
+  Ko::Int kind = NotificationKind::Delivery;
   Ko::Int flag = 0;
   Ko::CacheRef<Ko::Image> icon, picture;
   Ko::String text;
@@ -76,6 +86,9 @@ Notification &addNotification(NotificationLog &log, const Ko::String &text, Ko::
                                Ko::CacheRef<Ko::Image> picture, TulObject *target);
 Notification &addNotification(const Ko::String &text, Ko::Int kind, Ko::CacheRef<Ko::Image> icon = {},
                                Ko::CacheRef<Ko::Image> picture = {}, TulObject *target = nullptr);
+// A line for the notification panel alone, with no popup and no log entry.
+void postPanelLine(const Ko::String &text, const Ko::CacheRef<Ko::Image> &icon, Ko::Int category, Ko::Int kind,
+                   TulObject *target);
 // The popup's frame: its own update, then the next queued entry once the shown one's time is up.
 void pumpNotificationPopup();
 

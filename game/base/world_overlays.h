@@ -86,6 +86,9 @@ void showEmote(const Ko::UID &icon, const Ko::Vec &at);
 // A bubble over the world point running the strip's frames, without a background.
 void showAnimatedBubble(const Ko::UID &strip, Ko::Int frames, Ko::Flt speed, Ko::Bool pingPong, const Ko::Vec &at);
 
+// What the world put in its queue made bubbles and floating texts, in its order; the steps
+// below begin with it, so a show appears in the frame it was put in.
+void takeWorldShows();
 // The overlay tick's steps: each record aged, the expired ones removed.
 void updateFloatingTexts();
 void updateBubbles();

@@ -20,7 +20,7 @@
 #include "game/base/notifications.h"
 #include "game/base/mode.h"
 #include "game/base/settings.h"
-#include "game/base/world_overlays.h"
+#include "game/characters/world_shows.h"
 #include "game/objects/door.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
@@ -118,7 +118,7 @@ void Character::addStatus(const CharacterStatus &status) {
   if (const Sickness *sickness = dynamic_cast<const Sickness *>(&status)) {
     for (Int i = 0; i < sicknesses.count(); ++i)
       if (Equal(sicknesses[i].key, sickness->key)) return;
-    addNotification(name() + u" is affected by " + sickness->text, 15);
+    addNotification(name() + u" is affected by " + sickness->text, NotificationKind::Sickness);
     Sickness &copy = sicknesses.New();
     copy = *sickness;
     copy.start(*this, false);
@@ -337,7 +337,7 @@ void Character::takeItem(Item &item, Memx<Item> &source, Int amount, Bool countT
     giveCarriedMesh(copy);
   }
   if (item.kind == ITEM_RESOURCE && countTaken) statistics.countResourceTaken(item.key, taken);
-  bubbles.New().setEmote(item.icon, pos() + Vec(0, 1.5f, 0), {});
+  queueEmote(item.icon, pos() + Vec(0, 1.5f, 0));
   item.value -= taken;
   if (item.value <= 0) source.remove(at, true);
   if (gameStateHooks.recountWarehouse) gameStateHooks.recountWarehouse();
@@ -423,7 +423,8 @@ Bool Character::runCustomCommand(const CentextMenuElem &choice) {
     return true;
   }
   if (choice.action == 86) {
-    if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText())) setMode(10);
+    if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText()))
+      setMode(ModeId::Conversation);
     return true;
   }
   return false;

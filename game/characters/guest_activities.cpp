@@ -14,7 +14,7 @@
 #include "game/characters/social_group.h"
 #include "game/base/game_clock.h"
 #include "game/base/weighted_choice.h"
-#include "game/base/world_mouse.h"
+#include "game/characters/world_shows.h"
 #include "game/objects/game_object.h"
 #include "game/tavern/tavern_state.h"
 
@@ -235,17 +235,17 @@ Bool ChrStateGuestGambling::update(CharacterState &state) const {
     const Int r2 = Int(Random.randomFloat(1, 2) * Flt(r1));
     const Int stake = Int(Random.randomFloat(1, 2) * Flt(r2));
     if (Random(0, 99) > 50) {
-      if (tavernState.spendGold(stake, 5)) {
+      if (tavernState.spendGold(stake, CostKind::Gambling)) {
         String text;
         text += stake;
-        floatTextAt(text, g->pos());
+        queueFloatingText(text, g->pos());
       }
     } else {
       const SocialGroup *group = g->socialGroup();
-      tavernState.addGold(stake, 5, group ? group->key : String());
+      tavernState.addGold(stake, IncomeKind::Gambling, group ? group->key : String());
       String text(u"-");
       text += stake;
-      floatTextAt(text, table->pos());
+      queueFloatingText(text, table->pos());
     }
     // The next bet comes a quarter to a half hour after this one was due.
     restartHour(state.timeInState, Random.randomFloat(0.5f, 0.75f));

@@ -8,8 +8,7 @@
 #include "game/content/scenario.h"
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
-#include "game/base/world_mouse.h"
-#include "game/base/world_overlays.h"
+#include "game/characters/world_shows.h"
 #include "game/tavern/room.h"
 #include "game/tavern/tavern_state.h"
 #include "game/base/sound_bank.h"
@@ -30,11 +29,11 @@ Flt ChanceOf(const SocialGroup *group, const String &key) {
 
 Int IncomeCategory(Int orderKind) {
   switch (orderKind) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 3;
-    case 5: return 4;
-    default: return 7;
+    case 0: return IncomeKind::Food;
+    case 1: return IncomeKind::Drinks;
+    case 2: return IncomeKind::Rooms;
+    case 5: return IncomeKind::Bath;
+    default: return IncomeKind::Other;
   }
 }
 
@@ -146,7 +145,7 @@ void Guest::pay(Order &served, const Worker *worker) {
       tip = Int(Flt(served.price) * 0.2f);
       if (Flt(Random(100u)) < chance) tip = Int(Flt(tip) * 1.5f);
       if (const SocialGroup *group = socialGroup()) tip = Int(Flt(tip) * group->tipFactor);
-      tavernState.addGold(tip, 6, groupKey);
+      tavernState.addGold(tip, IncomeKind::Tips, groupKey);
       SoundPlay(AssetIds::Sound::guest_coin, pos(), 30, 1);
     }
   }
@@ -154,8 +153,8 @@ void Guest::pay(Order &served, const Worker *worker) {
   String text = String(u"+") + served.price;
   if (tip) text += String(u" + ") + tip;
   const Vec at = pos();
-  floatTextAt(text, at);
-  showAnimatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, at + Vec(0, 1.5f, 0));
+  queueFloatingText(text, at);
+  queueStrip(AssetIds::Image::guest_coinStrip, 12, 12, true, at + Vec(0, 1.5f, 0));
 
   const Flt p = served.valueB;
   if (p < 0.45f) mayGain(String(u"lowPrice"), String(u"likes.lowPrice"_tk), false, (1.25f - p) * 2);

@@ -220,7 +220,7 @@ void Guest::onMenuChoice(CentextMenuElem choice) {
       break;
     case 83:
       modePossesion.possessed.set(this);
-      setMode(20);
+      setMode(ModeId::Possession);
       break;
     case 85:
     case 86:

@@ -69,7 +69,8 @@ void Guest::arrive() {
                              : Equal(special, u"adventurer", true) ? u"VedadeL18"
                                                                    : nullptr;
   if (specialVoice) {
-    Notify(langTexts.getWithName(name(), String(u"notes.Visit"_tk)), 12, icon.get(), nullptr, this);
+    Notify(langTexts.getWithName(name(), String(u"notes.Visit"_tk)), NotificationKind::Visit, icon.get(), nullptr,
+           this);
     soundBank.playVoice(specialVoice, -1);
   } else if (special.is()) {
     soundBank.playVoice(u"VedadeL19", -1);
@@ -78,7 +79,8 @@ void Guest::arrive() {
   SocialGroup *group = socialGroup();
   if (group) {
     if (group->visits == 0 && group->title.is())
-      Notify(langTexts.getWithName(group->title, String(u"notes.newGuestType"_tk)), 11, group->icon.get(), nullptr, this);
+      Notify(langTexts.getWithName(group->title, String(u"notes.newGuestType"_tk)), NotificationKind::NewGuestType,
+             group->icon.get(), nullptr, this);
     ++group->visits;
   }
   chat.clear();
@@ -89,7 +91,8 @@ void Guest::arrive() {
   GroupSeries(statistics.visitsByGroup, r->socialGroup).add(1);
   if (r->watched) {
     CacheRef<Image> watch(AssetIds::Image::guest_watched);
-    Notify(langTexts.getWithName(r->name, String(u"notes.watchedGuestVisit"_tk)), 10, r->portrait.get(), watch.get(), this);
+    Notify(langTexts.getWithName(r->name, String(u"notes.watchedGuestVisit"_tk)), NotificationKind::WatchedGuest,
+           r->portrait.get(), watch.get(), this);
   }
 }
 
@@ -156,12 +159,14 @@ void Guest::endVisit() {
     }
     if (r->loyalty > 3) {
       if (!r->patron)
-        Notify(langTexts.getWithName(r->name, String(u"notes.newPatron"_tk)), 28, r->portrait.get(), nullptr, nullptr);
+        Notify(langTexts.getWithName(r->name, String(u"notes.newPatron"_tk)), NotificationKind::NewPatron,
+               r->portrait.get(), nullptr, nullptr);
       r->patron = 1;
     } else if (r->loyalty < -2) {
       if (r->patron) {
         r->patron = 0;
-        Notify(langTexts.getWithName(r->name, String(u"notes.lostPatron"_tk)), 29, r->portrait.get(), nullptr, nullptr);
+        Notify(langTexts.getWithName(r->name, String(u"notes.lostPatron"_tk)), NotificationKind::LostPatron,
+               r->portrait.get(), nullptr, nullptr);
       }
       r->returnUntil += 72;
     }

@@ -24,7 +24,6 @@ const Char ListTag[] = u"Innkeeper";
 const Char SkillTag[] = u"Skill";
 // A skill of an unknown version: its key, its version and its tag.
 constexpr Int LeastSkill = LeastText + 4 + LeastText;
-constexpr Int RiseNotification = 33;
 
 struct BuiltIn {
   const Char *key;
@@ -62,7 +61,7 @@ void InnkeeperSkills::rise(const String &key, Int amount) {
   const String text = langTexts.getWithName(langTexts.get(String(u"gui.") + key, false), String(u"reward.skillRise"_tk));
   CacheRef<Image> image;
   if (const ImageGet *entry = scenario.icons.find(String(u"skill.") + key)) image = entry->image();
-  addNotification(text, RiseNotification, image);
+  addNotification(text, NotificationKind::SkillRise, image);
 }
 
 Int InnkeeperSkills::chance(const String &key, Int difficulty) const {

@@ -135,7 +135,7 @@ void Wake(CharacterState &state) {
   if (guest && guest->rentedRoom < 0)
     if (Order *order = guest->order.get()) {
       const SocialGroup *group = guest->socialGroup();
-      tavernState.addGold(order->price, 3, group ? group->key : String());
+      tavernState.addGold(order->price, IncomeKind::Rooms, group ? group->key : String());
     }
   if (GameObject *bed = Bed(state)) {
     bed->animPlaying = 0;

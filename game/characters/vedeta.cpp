@@ -16,7 +16,7 @@
 #include "game/tavern/tavern_state.h"
 #include "game/base/game_helpers.h"
 #include "game/base/game_lookups.h"
-#include "game/base/world_overlays.h"
+#include "game/characters/world_shows.h"
 #include "game/base/part_assets.h"
 #include "game/base/game_log.h"
 
@@ -479,14 +479,14 @@ void Vedeta::settle() {
   }
   // A client without a resident has no group to pay by: he pays nothing but keeps his mood.
   if (r) {
-    showAnimatedBubble(AssetIds::Image::guest_coinStrip, 12, 12, true, g->pos() + Vec(0, 1.5f, 0));
+    queueStrip(AssetIds::Image::guest_coinStrip, 12, 12, true, g->pos() + Vec(0, 1.5f, 0));
     Flt v = score;
     remapClamped(v, 0, 6, -0.7f, 0.7f);
     Int m = 0;
     if (const SocialGroup *group = scenario.socialGroups.find(r->socialGroup))
       m = (group->budgetMin + group->budgetMax) / 2 / 2;
     const Int gold = Int(Random.randomFloat(0.8f, 1.2f) * (v + 1) * Flt(m));
-    if (gold) tavernState.addGold(gold, 9, r->socialGroup);
+    if (gold) tavernState.addGold(gold, IncomeKind::Vedeta, r->socialGroup);
   }
   ServiceMood(*g, u"vedetaService", Int(score));
 }

@@ -26,7 +26,7 @@
 #include "game/base/settings.h"
 #include "game/base/text_keys.h"
 #include "game/base/weighted_choice.h"
-#include "game/base/world_overlays.h"
+#include "game/characters/world_shows.h"
 #include "game/objects/display_lookups.h"
 #include "game/objects/object_traits.h"
 #include "game/base/part_assets.h"
@@ -44,7 +44,7 @@ namespace O = AssetIds::Object;
 const Char Tag[] = u"worker";
 constexpr Int MaxTraits = 6;
 
-void Emote(const CacheRef<Image> &image, const Vec &at) { bubbles.New().setEmote(image, at, CacheRef<Image>()); }
+void Emote(const CacheRef<Image> &image, const Vec &at) { queueEmote(image, at); }
 // The level-up effect rises where the worker stood; praise and scold go along with it.
 void RisingEffect(const Worker &w, const UID &effect) {
   CacheRef<Object> asset(effect);
@@ -166,13 +166,13 @@ void Worker::levelUp(Bool silent) {
     if (traits[i].hidden && Random(10u) == 0) traits[i].hidden = 0;
   if (silent) return;
   soundBank.playVoice(u"VedadeL11", -1);
-  addNotification(langTexts.getWithName(name(), String(u"notes.workerLevelUp"_tk)), 8, CacheRef<Image>(I::worker_levelUp),
-                  portrait, this);
+  addNotification(langTexts.getWithName(name(), String(u"notes.workerLevelUp"_tk)), NotificationKind::LevelUp,
+                  CacheRef<Image>(I::worker_levelUp), portrait, this);
   RisingEffect(*this, O::worker_levelUpEffect);
 }
 
 void Worker::paySalary() {
-  if (tavernState.spendGold(salary, 2)) {
+  if (tavernState.spendGold(salary, CostKind::Workers)) {
     if (payLevel != 100) {
       if (payLevel >= 100)
         moods.New().set(String(u"hightPayment"), Int((payLevel - 100) * 0.25f), 24, CacheRef<Image>(I::worker_pay));
@@ -444,7 +444,7 @@ void Worker::onMenuChoice(CentextMenuElem choice) {
       break;
     case 36:
       // The bonus is given only when it is paid.
-      if (tavernState.spendGold(50, 2)) {
+      if (tavernState.spendGold(50, CostKind::Workers)) {
         moods.New().set(String(u"bonus"), 15, 24, CacheRef<Image>(I::worker_bonus));
         Emote(CacheRef<Image>(I::worker_bonus), pos() + Vec(0, 1.5f, 0));
       }
@@ -472,7 +472,7 @@ void Worker::onMenuChoice(CentextMenuElem choice) {
     }
     case 83:
       modePossesion.possessed.set(this);
-      setMode(20);
+      setMode(ModeId::Possession);
       break;
     case 85:
     case 86:

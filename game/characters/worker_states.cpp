@@ -59,8 +59,9 @@ Bool DiscoverRecipe(Worker &worker) {
   if (!recipe) return false;
   for (Int i = 0; i < recipe->ingredients.count(); ++i)
     if (!findStorageToPut(recipe->ingredients[i], 0, worker.pos())) return false;
-  addNotification(langTexts.getWithName(recipe->displayName(), String(u"notes.recipeDiscovered")), 26,
-                  CacheRef<Image>(AssetIds::Image::note_recipeDiscovered), worker.icon);
+  addNotification(langTexts.getWithName(recipe->displayName(), String(u"notes.recipeDiscovered")),
+                  NotificationKind::RecipeDiscovered, CacheRef<Image>(AssetIds::Image::note_recipeDiscovered),
+                  worker.icon);
   tavernState.knownRecipes.learn(key);
   return true;
 }

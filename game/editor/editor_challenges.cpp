@@ -311,7 +311,7 @@ void GUI_EditorChallange::onAutoScript(Int which) {
 void GUI_EditorChallange::onJump(Int which) {
   const String key = get<TextLine>(ScriptSlots[which].element, GO_TEXTLINE).text;
   if (!scenario.scripts.find(key)) return;
-  setMode(18);
+  setMode(ModeId::EditorData);
   guiEditorScriptsText.jumpToScript(key);
 }
 

@@ -430,7 +430,7 @@ void GUI_EditorConversation::testRun(Bool asEvent) {
   else windowConversation.dropUsedAnswers();
   modeConversation.eventConversation = asEvent ? 1 : 0;
   modeConversation.conversation = &testConversation;
-  setMode(10);
+  setMode(ModeId::Conversation);
 }
 
 void GUI_EditorConversation::showTree() {

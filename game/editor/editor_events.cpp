@@ -282,7 +282,7 @@ void GUI_EditorEvents::onMoveTo() {
   if (scenario.conversations.contains(workingCopy.c_key)) {
     // The story mode's entry may replace the scenario from a test run's copy: look again after.
     const String key = workingCopy.c_key;
-    setMode(17);
+    setMode(ModeId::EditorStory);
     Conversation *talk = scenario.conversations.find(key);
     editorState.conversation = talk;
     editorState.conversationKey = talk ? scenario.conversations.dataKey(talk) : String();

@@ -47,11 +47,11 @@ void EditorModeBar::create() {
   static const struct {
     const Char *name;
     GuiCallback call;
-  } buttons[] = {{u"map", SetModeOf<14>},
-                 {u"local", SetModeOf<15>},
-                 {u"options", SetModeOf<16>},
-                 {u"story", SetModeOf<17>},
-                 {u"data", SetModeOf<18>}};
+  } buttons[] = {{u"map", SetModeOf<ModeId::EditorMap>},
+                 {u"local", SetModeOf<ModeId::EditorWorld>},
+                 {u"options", SetModeOf<ModeId::EditorScenario>},
+                 {u"story", SetModeOf<ModeId::EditorStory>},
+                 {u"data", SetModeOf<ModeId::EditorData>}};
   for (const auto &b : buttons) get<Button>(b.name, GO_BUTTON).func(b.call, this);
   if (GUI.desktop) GUI.desktop->addObjs(*this);
   hide();

@@ -279,13 +279,13 @@ void GUI_EditorWorld::onCreate() { editorWorld.create(); }
 
 void GUI_EditorWorld::onBuild() {
   modeBuild.freeBuild = true;
-  setMode(4);
+  setMode(ModeId::Build);
 }
 
 // The decorate mode's free flag is also the override under which every object may be moved.
 void GUI_EditorWorld::onDecorate() {
   modeDecorate.freeDecorate = true;
-  setMode(3);
+  setMode(ModeId::Decorate);
 }
 
 void GUI_EditorWorld::onPortals() { addEditorEntrances(); }

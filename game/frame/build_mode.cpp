@@ -30,9 +30,6 @@
 using namespace Ko;
 
 namespace {
-// Statistics categories of the costs.
-constexpr Int BuildingCosts = 4;
-constexpr Int FurnitureCosts = 3;
 constexpr Int DoorCost = 100, WindowCost = 50, RepaintCost = 15, StairsCost = 1000;
 constexpr Flt QuarterTurn = 1.5707964f;
 // Virtual keys the tools read.
@@ -175,7 +172,7 @@ GameObject &Mode_build::heldStairs() {
 void Mode_build::releaseHeldStairs() { heldStairsHolder.freeAll(); }
 
 void Mode_build::enter() {
-  modeId = 4;
+  modeId = ModeId::Build;
   hideGameWindows();
   showWindowByName(u"GUI_BuildMode");
   // Only the viewed storey's furniture is picked by the tools' rays.
@@ -197,7 +194,7 @@ void Mode_build::leave() {
 
 void Mode_build::update() {
   if (Keyboard.bp(KEY_SPACE)) {
-    setMode(1);
+    setMode(ModeId::Play);
     if (!gameClock.speed) GUI_Hud::play();
   }
   updatePresentation();
@@ -253,21 +250,21 @@ void Mode_build::update() {
       if (!wall) break;
       if (tool == 2) {
         if (wall->kind == WALL_PLAIN && !Removing(*this)) {
-          if (Pay(*this, DoorCost, BuildingCosts)) InstallDoor(*wall, edge, style);
+          if (Pay(*this, DoorCost, CostKind::Building)) InstallDoor(*wall, edge, style);
         } else if (wall->kind == WALL_DOOR_FRAME && Removing(*this)) {
           removeDoor(wall->doorId);
           wall->doorId = -1;
           PlainLook(*wall);
         } else if (wall->kind == WALL_DOOR_FRAME) {
           Door *door = Doors.find(wall->doorId);
-          if (Pay(*this, DoorCost, BuildingCosts)) {
+          if (Pay(*this, DoorCost, CostKind::Building)) {
             if (door) DoorLook(*door, style, wall->placement);
             floatTextAt(costText(DoorCost), hit.pos);
           }
         }
       } else {
         if (wall->kind == WALL_PLAIN || (wall->kind == WALL_WINDOW && !Removing(*this))) {
-          if (Pay(*this, WindowCost, BuildingCosts, &hit.pos)) {
+          if (Pay(*this, WindowCost, CostKind::Building, &hit.pos)) {
             wall->kind = WALL_WINDOW;
             WindowLook(*wall, style);
           }
@@ -286,7 +283,7 @@ void Mode_build::update() {
         if (tile) tile->setHidden(true);
       } else if (Keyboard.b(KEY_LSHIFT)) {
         repaintFloorRoom(cell);
-      } else if (tile && tile->floorStyle != style && Pay(*this, RepaintCost, BuildingCosts)) {
+      } else if (tile && tile->floorStyle != style && Pay(*this, RepaintCost, CostKind::Building)) {
         tile->setHidden(false);
         tile->floorStyle = style;
         floatTextAt(costText(RepaintCost), cell.pos());
@@ -357,7 +354,7 @@ void Mode_build::update() {
                  held.objectAsset.is()) {
         // The place is found before anything is paid, so a ray that hits nothing costs nothing.
         if (!mouseRay(PlacementGroups(held), hit)) break;
-        if (!Pay(*this, StairsCost, FurnitureCosts, nullptr, false)) break;
+        if (!Pay(*this, StairsCost, CostKind::Furniture, nullptr, false)) break;
         GameObject &stairs = Mode_decorate::newFromTemplate(held, StairsPoint(hit.pos));
         stairs.purchasePrice = StairsCost;
         stairs.bought = 0;

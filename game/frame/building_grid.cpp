@@ -17,8 +17,6 @@
 using namespace Ko;
 
 namespace {
-constexpr Int BuildingCosts = 4;  // statistics categories
-constexpr Int Sales = 7;
 constexpr Int RepaintCost = 15;
 constexpr Flt QuarterTurn = 1.5707964f;
 
@@ -73,7 +71,7 @@ void PlainWall(const CellKey &edge, Bool instant) {
 Bool RepaintAffordable(Bool free) { return free || tavernState.gold >= RepaintCost; }
 
 void PayRepaint(Bool free) {
-  if (!free) tavernState.spendGold(RepaintCost, BuildingCosts);
+  if (!free) tavernState.spendGold(RepaintCost, CostKind::Building);
 }
 
 // The faces a wall run goes on to from each end of a wall, by orientation and side: the first
@@ -115,7 +113,7 @@ void Mode_build::placeFloorTile(const Vec &pos) {
   placedThisFrame = false;
   if (!canPlaceFloor(cell)) return;
   const Int cost = tavernState.tileCost;
-  if (!freeBuild && !tavernState.spendGold(cost, BuildingCosts)) {
+  if (!freeBuild && !tavernState.spendGold(cost, CostKind::Building)) {
     if (Mouse.bp(MOUSE_LEFT)) floatKeyAtMouse(u"basic.notEnoughGold"_tk);
     return;
   }
@@ -181,7 +179,7 @@ Game::Obj *Mode_build::removeFloorTile(const Vec &pos) {
   }
   if (refunds) {
     const Int cost = tavernState.tileCost;
-    tavernState.addGold(cost, Sales);
+    tavernState.addGold(cost, IncomeKind::Other);
     floatTextAt(incomeText(cost), cell.pos());
   }
   FloorTiles.removeKey(cell);

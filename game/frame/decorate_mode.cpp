@@ -33,7 +33,6 @@
 using namespace Ko;
 
 namespace {
-constexpr Int FurnitureCosts = 3, Sales = 7;  // statistics categories
 constexpr Flt EighthTurn = 0.7853982f, QuarterTurn = 1.5707964f;
 constexpr Flt FreeTurnSpeed = 4;  // radians a second
 constexpr Byte KeyLeft = 37, KeyRight = 39, KeyDelete = 46, KeyQ = 'Q', KeyE = 'E';
@@ -246,7 +245,7 @@ void Mode_decorate::cancelMove() {
 void Mode_decorate::sell(GameObject &object) {
   object.unlinkChairs(nullptr);
   if (object.table) object.table->unlinkChairs(&object);
-  tavernState.addGold(Int(object.resaleValue()), Sales);
+  tavernState.addGold(Int(object.resaleValue()), IncomeKind::Other);
   pathManager.areaPathsDirty = 1;
   object.onRemoved();
   if (modeDecorate.moving == &object) modeDecorate.moving = nullptr;
@@ -260,7 +259,7 @@ void Mode_decorate::enter() {
   marker.material(markerMaterial.get());
   acquireOptional(arrowObject, AssetIds::Object::decorate_useArrow);
   moveStartFloor = Storey();
-  modeId = 3;
+  modeId = ModeId::Decorate;
   hideGameWindows();
   showWindowByName(u"GUI_Decorate");
   if (gameWindow(GameWindowId::GUI_Decorate).created) guiDecorate.refresh();
@@ -393,7 +392,7 @@ void Mode_decorate::update() {
     GameObject &held = templateObject();
     // The place is found before anything is paid, so a ray that hits nothing costs nothing.
     if ((freeDecorate || canPlace(held, false)) && held.objectAsset.is() && mouseRay(PlacementGroups(held), hit)) {
-      if (!freeDecorate && !tavernState.spendGold(price, FurnitureCosts)) {
+      if (!freeDecorate && !tavernState.spendGold(price, CostKind::Furniture)) {
         floatKeyAtMouse(u"basic.notEnoughGold"_tk);
       } else {
         Vec at = snapped(hit.pos);

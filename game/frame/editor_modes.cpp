@@ -39,7 +39,7 @@ Vec2 Mode_EditorStory::mouseToGraph() const {
 }
 
 void Mode_EditorStory::enter() {
-  modeId = 17;
+  modeId = ModeId::EditorStory;
   editorEnter();
   editorState.conversation = scenario.conversations.find(editorState.conversationKey);
   editorState.lineKey.free();
@@ -158,7 +158,7 @@ void Mode_EditorStory::draw() {
 // The world, the scenario, the data editors and the entry mode.
 
 void Mode_EditorWorld::enter() {
-  modeId = 15;
+  modeId = ModeId::EditorWorld;
   editorEnter();
   showWindowByName(u"GUI_EditorWorld");
   Camera().setFromAt(VecD(0, 0, 0), Vec(0, 0, 1), Vec(0, 1, 0)).set();
@@ -171,7 +171,7 @@ void Mode_EditorWorld::drawBlend() { drawEditorBrush(); }
 void Mode_EditorWorld::draw() { drawPortalLabels(); }
 
 void Mode_EditorScenario::enter() {
-  modeId = 16;
+  modeId = ModeId::EditorScenario;
   editorEnter();
   openScenarioEditor();
   Music.stop();
@@ -182,7 +182,7 @@ void Mode_EditorScenario::leave() { closeScenarioEditor(); }
 void Mode_EditorScenario::drawBlend() { drawEditorBrush(); }
 
 void Mode_EditorData::enter() {
-  modeId = 18;
+  modeId = ModeId::EditorData;
   // The copy may lack the conversation the editor had selected.
   if (editorEnter()) editorState.conversation = nullptr;
   openDataEditor();

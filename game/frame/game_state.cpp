@@ -12,6 +12,7 @@
 #include "engine/graphics/renderer/water.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/text_style.h"
+#include "engine/math/area_link.h"
 #include "engine/sound/music.h"
 #include "engine/world/game_obj.h"
 #include "engine/world/world.h"
@@ -125,21 +126,21 @@ Bool update() {
   pathManager.update();
   steamRunCallbacks();
 
-  if (Keyboard.bp(KeyEscape) && currentModeId() != 10 && !inEditor) {
-    if (currentModeId() == 1) {
-      setMode(5);
+  if (Keyboard.bp(KeyEscape) && currentModeId() != ModeId::Conversation && !inEditor) {
+    if (currentModeId() == ModeId::Play) {
+      setMode(ModeId::Options);
     } else {
-      setMode(1);
+      setMode(ModeId::Play);
       sideMenuBackToPlay();
       showPlayPanels();
     }
   }
   if (Keyboard.bp(KeyF10)) {
-    if (currentModeId() == 5) {
-      setMode(1);
+    if (currentModeId() == ModeId::Options) {
+      setMode(ModeId::Play);
       showPlayPanels();
     } else {
-      setMode(5);
+      setMode(ModeId::Options);
     }
   }
   if (Keyboard.ctrl && Keyboard.bp(KeyOne)) tavernState.wallsVisible ^= 1;
@@ -186,17 +187,17 @@ void drawScreenEffects() {
 
 Bool pausedBannerShown() {
   Int id = currentModeId();
-  return !hideGui && (gameClock.speed == 0 || id == 3 || id == 4);
+  return !hideGui && (gameClock.speed == 0 || id == ModeId::Decorate || id == ModeId::Build);
 }
 
 void draw() {
   if (loading.draw()) return;
   Int id = currentModeId();
-  if (id == 22) {
+  if (id == ModeId::Cutscene) {
     drawCutsceneScreen();
     return;
   }
-  if (id != 2 && D.created()) Renderer(renderStage);
+  if (id != ModeId::Map && D.created()) Renderer(renderStage);
   if (Keyboard.bp(KeyF12)) Renderer.screenshot(u"Screenshot/", u"png", false);
   if (!hideGui) {
     drawFloatingTexts();
@@ -224,38 +225,38 @@ void renderStage() {
   auto prepare = [](Game::Obj &o) { o.drawPrepare(); };
   auto shadow = [](Game::Obj &o) { o.drawShadow(); };
   switch (Renderer.stage) {
-    case 14:
+    case RS_PREPARE:
       DrawEach(prepare, Doors, FloorTiles, Walls, Pillars, SpecialItems, Ceilings, GameObjects, Workers, Guests,
                Animals);
       if (mode) mode->drawPrepare();
       break;
-    case 12:
+    case RS_PALETTE:
       DrawEach([](Game::Obj &o) { o.drawPalette(); }, GameObjects);
       DrawParticles([](Game::Obj &o) { o.drawPalette(); });
       DrawEach([](Game::Obj &o) { o.drawPalette(); }, Animals);
       break;
-    case 13:
+    case RS_PALETTE1:
       DrawEach([](Game::Obj &o) { o.drawPalette1(); }, GameObjects);
       DrawParticles([](Game::Obj &o) { o.drawPalette1(); });
       DrawEach([](Game::Obj &o) { o.drawPalette1(); }, Animals);
       break;
-    case 7:
+    case RS_BLEND:
       if (mode) mode->drawBlend();
       DrawEach([](Game::Obj &o) { o.drawBlend(); }, GameObjects, FloorTiles);
       DrawParticles([](Game::Obj &o) { o.drawBlend(); });
       DrawEach([](Game::Obj &o) { o.drawBlend(); }, Animals);
       break;
-    case 4:
+    case RS_OUTLINE:
       if (mode) mode->drawOutline();
       // A character's outline is its highlight; a game object's is drawn as not selected.
       DrawEach([](Game::Obj &o) { o.drawOutline(); }, Workers, Guests, GameObjects);
       break;
-    case 8:
+    case RS_SHADOW:
       if (mode) mode->drawShadow();
       DrawEach(shadow, FloorTiles, Walls, Doors, Pillars, SpecialItems, Ceilings, GameObjects, Workers, Guests,
                Animals);
       break;
-    case 3:
+    case RS_OVERLAY:
       DrawEach([](Game::Obj &o) { o.drawOverlay(); }, FloorTiles);
       drawRoomStainOverlays();
       break;

@@ -44,7 +44,7 @@ Vec2 Mode_map::mouseToMap() const { return Vec2(Mouse.position.x / zoom - panX, 
 
 void Mode_map::enter() {
   unfreezeCharacters();
-  modeId = 2;
+  modeId = ModeId::Map;
   hideGameWindows();
   showCreatedWindow(u"GUI_MapLists");
   LocalMap &map = WorldMap();
@@ -158,7 +158,7 @@ void Mode_map::draw() {
 
 void Mode_map3d::enter() {
   unfreezeCharacters();
-  modeId = 2;
+  modeId = ModeId::Map;
   savedStorey = tavernState.viewedStorey;
   tavernState.viewedStorey = 4;
   roof.rebuild();

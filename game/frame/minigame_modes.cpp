@@ -45,7 +45,7 @@ void Mode_minigameDarts::enter() {
   for (auto &noise : swayNoise) noise.reset();
   ResetScores(playerScores, scoreSlots);
   ResetScores(rivalScores, scoreSlots);
-  modeId = 6;
+  modeId = ModeId::Darts;
   gameGui.hideAll();
   savedStorey = tavernState.viewedStorey;
   savedCamera = gameCameraView;
@@ -227,7 +227,7 @@ void Mode_PersuassionMinigame::start(WannabeWorker &candidate) {
 }
 
 void Mode_PersuassionMinigame::enter() {
-  modeId = 7;
+  modeId = ModeId::Wheel;
   EnterPersuasion();
   openWheelWindow();
   freezeCharacters();
@@ -251,7 +251,7 @@ void Mode_PersuassionMinigame::drawGui() {
 }
 
 void Mode_PersuassionMinigameCards::enter() {
-  modeId = 8;
+  modeId = ModeId::Cards;
   EnterPersuasion();
   fadeGameWindow(u"GUI_PersuasionCards", true);
   freezeCharacters();
@@ -270,7 +270,7 @@ void Mode_PersuassionMinigameCards::forwardCard(Int index, Int flag) {
 }
 
 void endPersuasion(Int outcome, Int term, Int change) {
-  setMode(1);
+  setMode(ModeId::Play);
   // The offer comes back with the persuasion spent, or marks the term that changed.
   if (!gameWindow(GameWindowId::GUI_WorkerOffer).created) return;
   if (outcome == Mode_PersuassionMinigameCards::Failed) guiWorkerOffer.open(true);
@@ -284,7 +284,7 @@ void endPersuasion(Int outcome, Int term, Int change) {
 }
 
 void Mode_DicesMiniGame::enter() {
-  modeId = 9;
+  modeId = ModeId::Dice;
   savedCamera = gameCameraView;
   freezeCharacters();
   HideTip();
@@ -299,7 +299,7 @@ void Mode_DicesMiniGame::update() {
   diceGame.update();
   if (Keyboard.bp(27)) {
     Keyboard.eat(27);
-    setMode(1);
+    setMode(ModeId::Play);
   }
 }
 

@@ -138,8 +138,8 @@ void playGame(Flt speed) {
   gameClock.speed = 1;
   Time.setSpeed(speed);
   Int id = currentModeId();
-  if (id == 1 || id == 2 || id == 20) unfreezeCharacters();
-  if (speed == 1 && (id == 3 || id == 4)) setMode(1);
+  if (id == ModeId::Play || id == ModeId::Map || id == ModeId::Possession) unfreezeCharacters();
+  if (speed == 1 && (id == ModeId::Decorate || id == ModeId::Build)) setMode(ModeId::Play);
   soundBank.applyGameSpeed();
 }
 

@@ -45,26 +45,26 @@ void HideWindow(const Char *name) {
 
 Mode *modeOfId(Int id) {
   switch (id) {
-    case 1: return &modePlay;
-    case 2: return &modeMap;
-    case 3: return &modeDecorate;
-    case 4: return &modeBuild;
-    case 5: return &modeOptions;
-    case 6: return &modeDarts;
-    case 7: return &modeWheel;
-    case 8: return &modeCards;
-    case 9: return &modeDice;
-    case 10: return &modeConversation;
-    case 11: return &modeNarration;
-    case 12: return &modeOffice;
-    case 14: return &modeEditorMap;
-    case 15: return &modeEditorWorld;
-    case 16: return &modeEditorScenario;
-    case 17: return &modeEditorStory;
-    case 18: return &modeEditorData;
-    case 19: return &modeSetScene;
-    case 20: return &modePossesion;
-    case 22: return &modeCutscene;
+    case ModeId::Play: return &modePlay;
+    case ModeId::Map: return &modeMap;
+    case ModeId::Decorate: return &modeDecorate;
+    case ModeId::Build: return &modeBuild;
+    case ModeId::Options: return &modeOptions;
+    case ModeId::Darts: return &modeDarts;
+    case ModeId::Wheel: return &modeWheel;
+    case ModeId::Cards: return &modeCards;
+    case ModeId::Dice: return &modeDice;
+    case ModeId::Conversation: return &modeConversation;
+    case ModeId::Narration: return &modeNarration;
+    case ModeId::Office: return &modeOffice;
+    case ModeId::EditorMap: return &modeEditorMap;
+    case ModeId::EditorWorld: return &modeEditorWorld;
+    case ModeId::EditorScenario: return &modeEditorScenario;
+    case ModeId::EditorStory: return &modeEditorStory;
+    case ModeId::EditorData: return &modeEditorData;
+    case ModeId::SetScene: return &modeSetScene;
+    case ModeId::Possession: return &modePossesion;
+    case ModeId::Cutscene: return &modeCutscene;
     default: return nullptr;
   }
 }
@@ -73,10 +73,10 @@ void setMode(Int id) {
   if (currentMode) currentMode->leave();
   Mode *next = modeOfId(id);
   // Play is never locked out; a locked map, decorate or build mode leaves the current one.
-  if (next && id >= 2 && id <= 4 && next->locked) next = nullptr;
+  if (next && id >= ModeId::Map && id <= ModeId::Build && next->locked) next = nullptr;
   if (next) {
     currentMode = next;
-    if (id == 1) restartWorkerActions();
+    if (id == ModeId::Play) restartWorkerActions();
   }
   if (currentMode) currentMode->enter();
 }
@@ -93,7 +93,7 @@ void clearModeLocks() {
 
 void Mode_options::enter() {
   freezeCharacters();
-  modeId = 5;
+  modeId = ModeId::Options;
   showGameMenu();
   HideWindow(u"GUI_SaveLoad");
   HideWindow(u"GUI_Tip");
@@ -114,7 +114,7 @@ void Mode_options::leave() {
 
 void Mode_Narration::enter() {
   unfreezeCharacters();
-  modeId = 11;
+  modeId = ModeId::Narration;
 }
 
 

@@ -47,18 +47,18 @@ void NotificationPopup::update() {
 
 void NotificationPopup::open(Notification &entry) {
   switch (entry.kind) {
-    case 3:
-    case 9: gameCamera.moveTo(entry.position(), 0); break;
-    case 4: setMode(12); break;
-    case 7: GUI_SelectRecipe::showFromNotification(); break;
-    case 8:
-    case 10:
-    case 11:
-    case 26:
+    case NotificationKind::Delivery:
+    case NotificationKind::Place: gameCamera.moveTo(entry.position(), 0); break;
+    case NotificationKind::Journal: setMode(ModeId::Office); break;
+    case NotificationKind::RecipeLearned: GUI_SelectRecipe::showFromNotification(); break;
+    case NotificationKind::LevelUp:
+    case NotificationKind::WatchedGuest:
+    case NotificationKind::NewGuestType:
+    case NotificationKind::RecipeDiscovered:
       gameCamera.moveTo(entry.position(), 0);
       if (TulObject *target = entry.target.get()) target->flash = 3.0f;
       break;
-    case 31:
+    case NotificationKind::NewDay:
       if (gameWindow(GameWindowId::GUI_NewDayPage1).created) guiNewDayPage1.open();
       break;
     default: break;

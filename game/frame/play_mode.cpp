@@ -27,7 +27,8 @@ void HideWindows(std::initializer_list<const Char *> names) {
 // Saved first: the notice follows only a save that was written.
 void QuickSave() {
   if (saveGame(String())) {
-    addNotification(langTexts.get(String(u"basic.quickSave"_tk), false), 1, CacheRef<Image>(AssetIds::Image::QuickSave));
+    addNotification(langTexts.get(String(u"basic.quickSave"_tk), false), NotificationKind::QuickSave,
+                    CacheRef<Image>(AssetIds::Image::QuickSave));
     return;
   }
   showAlertBox(String(u"The game could not be saved"));
@@ -37,7 +38,7 @@ void QuickSave() {
 void Mode_play::enter() {
   unfreezeCharacters();
   inEditor = 0;
-  modeId = 1;
+  modeId = ModeId::Play;
   hideGameWindows();
   reopenHudTaskPanel();
   updateObjectReachability();

@@ -33,7 +33,7 @@ Character *Mode_possesion::character() const {
 
 void Mode_possesion::enter() {
   unfreezeCharacters();
-  modeId = 20;
+  modeId = ModeId::Possession;
   hideGameWindows();
   updateObjectReachability();
 }
@@ -49,7 +49,7 @@ void Mode_possesion::update() {
   // A possessed character the world has removed ends the possession.
   if (possessed.pointer() && !character()) {
     possessed.clear();
-    setMode(1);
+    setMode(ModeId::Play);
     return;
   }
   updatePresentation();
@@ -77,7 +77,7 @@ void Mode_possesion::draw() { drawWorldModeOverlays(false); }
 
 void Mode_choose::enter() {
   unfreezeCharacters();
-  modeId = 1;
+  modeId = ModeId::Play;
   updateObjectReachability();
 }
 

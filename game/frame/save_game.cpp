@@ -296,7 +296,7 @@ Bool quickLoad() {
   File disk;
   if (!disk.read(saveFilePath(String()))) return false;
   // No mode may keep a pointer into what the load replaces.
-  if (currentModeId() != 1) setMode(1);
+  if (currentModeId() != ModeId::Play) setMode(ModeId::Play);
   // The whole file in one read, so that the records' many small values come from memory; a file
   // that cannot be read is refused before anything is replaced.
   Mema<Byte> bytes;

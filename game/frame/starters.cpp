@@ -77,7 +77,7 @@ struct WorldIds {
   }
 } worldIds;
 
-void PlayMode() { setMode(1); }
+void PlayMode() { setMode(ModeId::Play); }
 void SetTexts() { Run(frameHooks.setTexts); }
 void ApplyLanguageAgain() { applyLanguage(userSettings.languageId); }
 
@@ -294,7 +294,7 @@ void Initializer_Editor::run() {
   if (!scenario.icons.count() && ScenarioBuildIcons) ScenarioBuildIcons(scenario);
   runOnMainThread([] { gameGui.hideAll(); });
   runOnMainThread(createEditorFrame);
-  runOnMainThread([] { setMode(16); });
+  runOnMainThread([] { setMode(ModeId::EditorScenario); });
   statistics.clear();
   statistics.reset();
   runOnMainThread(showEditorFrame);

@@ -54,7 +54,7 @@ void Mode_conversation::enter() {
   gameGui.hideAll();
   // Nothing to talk about: straight back to play.
   if (!conversation) {
-    setMode(1);
+    setMode(ModeId::Play);
     showPlayPanels();
     return;
   }
@@ -66,7 +66,7 @@ void Mode_conversation::enter() {
   if (conversation->key.is()) WriteLogLine(String(u"conversation start: ") + conversation->key);
   startConversationWindow(eventConversation != 0);
   freezeCharacters();
-  modeId = 10;
+  modeId = ModeId::Conversation;
   gameClock.update();
   fade = 0;
 }
@@ -107,12 +107,12 @@ void Mode_conversation::drawGui() {
 // Nothing fills a narration with pictures yet, so one that is entered ends at once.
 void Mode_Narration::update() {
   updatePresentation();
-  setMode(1);
+  setMode(ModeId::Play);
 }
 
 void Mode_Cutscene::enter() {
   freezeCharacters();
-  modeId = 22;
+  modeId = ModeId::Cutscene;
   elapsed = 0;
   holdTime = 0;
   lineTime = 0;
@@ -155,11 +155,11 @@ void Mode_Cutscene::finish() {
     queue.remove(0, true);
     if (Cutscene *next = cutscenes.find(key)) {
       currentCutscene = next;
-      setMode(22);
+      setMode(ModeId::Cutscene);
       return;
     }
   }
-  setMode(1);
+  setMode(ModeId::Play);
 }
 
 void Mode_Cutscene::update() {
@@ -212,7 +212,7 @@ void drawCutsceneScreen() {
 
 void Mode_office::enter() {
   freezeCharacters();
-  modeId = 12;
+  modeId = ModeId::Office;
   hideGameWindows();
   openJournalQuests();
 }
@@ -241,7 +241,7 @@ template <typename T> T *HitAs(UInt groups) {
 
 void Mode_SetScene::enter() {
   freezeCharacters();
-  modeId = 19;
+  modeId = ModeId::SetScene;
   hideWindowByName(u"GUI_TavernSummary");
 }
 

@@ -300,7 +300,7 @@ bool RowPoint(const Step &s, Vec2 &point) {
 // The screen point of the open ring's entry: the map's on the world map, else the world's; false
 // while no ring with that many entries is open there.
 bool RingPoint(Int entry, Vec2 &point) {
-  if (currentModeId() == 2) {
+  if (currentModeId() == ModeId::Map) {
     if (!mapActionRing.open || entry >= mapActionRing.actions.count()) return false;
     point = mapActionRing.iconPoint(entry);
   } else {
@@ -612,7 +612,7 @@ bool Run(Step &s) {
       return GameRuns() && currentModeId() == s.number;
     case Kind::WaitDarts: {
       DartsMinigame &g = dartsGame;
-      if (!GameRuns() || currentModeId() != 6 || !g.current || g.current != g.state(s.number)) return false;
+      if (!GameRuns() || currentModeId() != ModeId::Darts || !g.current || g.current != g.state(s.number)) return false;
       auto *side = dynamic_cast<DartsState_Game *>(g.current);
       return !side || side->canThrow();
     }
@@ -1065,7 +1065,7 @@ std::string report() {
     for (Int i = 0; i < orderList.count(); ++i) {
       const Order &o = orderList[i];
       const UID &guest = o.guest.storedId();
-      if (o.status != 4 || !guest.valid()) continue;
+      if (o.status != OrderStatus::Completed || !guest.valid()) continue;
       if (std::find(served.begin(), served.end(), guest) == served.end()) served.push_back(guest);
     }
     r << "served " << served.size() << "\n";

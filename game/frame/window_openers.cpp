@@ -38,9 +38,9 @@ Bool Push(GuiObjs &window, const Char *button) {
 // The game in that mode, set as the side menu sets it; false until it runs.
 Bool InMode(Int mode) {
   if (currentModeId() == mode) return true;
-  if (mode == 2) guiSideMenu.onMap();
-  else if (mode == 1) guiSideMenu.backToPlay();
-  else guiSideMenu.onMode(mode, mode == 3 ? u"decorate" : mode == 4 ? u"build" : u"office");
+  if (mode == ModeId::Map) guiSideMenu.onMap();
+  else if (mode == ModeId::Play) guiSideMenu.backToPlay();
+  else guiSideMenu.onMode(mode, mode == ModeId::Decorate ? u"decorate" : mode == ModeId::Build ? u"build" : u"office");
   return false;
 }
 

@@ -9,6 +9,8 @@
 #include "game/base/game_hooks.h"
 #include "game/base/game_state.h"
 #include "game/base/settings.h"
+#include "game/base/world_mouse.h"
+#include "game/characters/world_shows.h"
 
 using namespace Ko;
 
@@ -158,26 +160,43 @@ void showEmote(const UID &icon, const Vec &at) {
   bubbles.New().setEmote(image, at, {});
 }
 
+void takeWorldShows() {
+  for (Int i = 0; i < worldShows.count(); ++i) {
+    const WorldShow &s = worldShows[i];
+    switch (s.kind) {
+      case WorldShow::Kind::Emote: bubbles.New().setEmote(s.image, s.at, {}); break;
+      case WorldShow::Kind::Strip: showAnimatedBubble(s.strip, s.frames, s.speed, s.pingPong, s.at); break;
+      case WorldShow::Kind::Text: floatTextAt(s.text, s.at); break;
+    }
+  }
+  worldShows.clear();
+}
+
 void updateFloatingTexts() {
+  takeWorldShows();
   for (Int i = floatingTexts.count() - 1; i >= 0; --i)
     if (!floatingTexts[i].update()) floatingTexts.remove(i, true);
 }
 
 void updateBubbles() {
+  takeWorldShows();
   for (Int i = bubbles.count() - 1; i >= 0; --i)
     if (!bubbles[i].update()) bubbles.remove(i, true);
 }
 
 void freeOverlays() {
+  worldShows.freeAll();
   floatingTexts.freeAll();
   bubbles.freeAll();
 }
 
 void drawFloatingTexts() {
+  takeWorldShows();
   for (Int i = 0; i < floatingTexts.count(); ++i) floatingTexts[i].draw();
 }
 
 void drawBubbles() {
+  takeWorldShows();
   for (Int i = 0; i < bubbles.count(); ++i) bubbles[i].draw();
 }
 

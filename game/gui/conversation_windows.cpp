@@ -241,7 +241,7 @@ void chooseLine(ChatMessages &log, DialogueLine &line) {
 
 void endConversation() {
   currentConversationWindow().clearLog();
-  setMode(inEditor ? 17 : 1);
+  setMode(inEditor ? ModeId::EditorStory : ModeId::Play);
 }
 
 void GUI_Tip::create() {

@@ -41,7 +41,6 @@
 using namespace Ko;
 
 namespace {
-constexpr Int SceneMode = 19;
 // The slider runs 0 to 1 over the values 0 to 20.
 constexpr Flt SliderScale = 20.0f;
 
@@ -158,7 +157,7 @@ void GUI_DevCheats::onUnlockRecipe() {
 
 void GUI_DevCheats::onRemove() { unrestrictedRemoval = !unrestrictedRemoval; }
 
-void GUI_DevCheats::onMoveCamera() { setMode(SceneMode); }
+void GUI_DevCheats::onMoveCamera() { setMode(ModeId::SetScene); }
 
 void GUI_DevCheats::onBard() {
   // A world without an open entrance gets nobody.
@@ -167,7 +166,7 @@ void GUI_DevCheats::onBard() {
 }
 
 void GUI_DevCheats::onAdd() {
-  setMode(SceneMode);
+  setMode(ModeId::SetScene);
   if (gameWindow(GameWindowId::GUI_DevProps).created) {
     guiDevProps.show();
     guiDevProps.rebind();

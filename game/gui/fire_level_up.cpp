@@ -106,7 +106,7 @@ void GUI_LevelUp::confirm() {
   // The gold goes only for a promotion that happens; the card then shows the new profession and
   // no longer offers the one just bought.
   Worker *w = worker.get();
-  if (w && w->canPromote() && tavernState.spendGold(Price, 2)) {
+  if (w && w->canPromote() && tavernState.spendGold(Price, CostKind::Workers)) {
     w->promote();
     if (guiWorker.worker == w) guiWorker.refresh();
   }

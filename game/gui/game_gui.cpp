@@ -705,7 +705,7 @@ void GameGui::update() {
         if (!WindowVisible(*w.window, s.root)) continue;
         break;
       case When::DartsMode:
-        if (currentModeId() != 6) continue;
+        if (currentModeId() != ModeId::Darts) continue;
         break;
       case When::IsOpen:
         if (!w.isOpen || !w.isOpen(*w.window)) continue;

@@ -5,6 +5,7 @@
 #include "game/characters/guest_menu.h"
 #include "game/base/game_clock.h"
 #include "game/base/game_hooks.h"
+#include "game/base/mode.h"
 #include "game/gui/game_gui.h"
 #include "game/gui/interaction_ring.h"
 #include "game/world/quests/challenge_hooks.h"
@@ -52,9 +53,9 @@ void drawSideMenuClock() {
 
 void toggleSideMenuMode(Int mode) {
   if (!Created(W::GUI_SideMenu)) return;
-  if (mode == 2) guiSideMenu.onMap();
-  else if (mode == 3) guiSideMenu.onMode(3, u"decorate");
-  else if (mode == 4) guiSideMenu.onMode(4, u"build");
+  if (mode == ModeId::Map) guiSideMenu.onMap();
+  else if (mode == ModeId::Decorate) guiSideMenu.onMode(ModeId::Decorate, u"decorate");
+  else if (mode == ModeId::Build) guiSideMenu.onMode(ModeId::Build, u"build");
 }
 
 void toggleOrdersWindow() {

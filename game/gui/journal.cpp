@@ -57,7 +57,7 @@ void ToQuests(void *page) {
   guiJournalQuests.open();
 }
 void ToPlay(void *page) {
-  setMode(1);
+  setMode(ModeId::Play);
   static_cast<GuiObjs *>(page)->hide();
 }
 void BindTabs(GuiObjs &page) {
@@ -249,7 +249,7 @@ void GUI_JournalQuests::watch() {
 
 void GUI_JournalQuests::close() {
   selectedKey.clear();
-  setMode(1);
+  setMode(ModeId::Play);
 }
 
 void GUI_JournalQuests::release() {
@@ -268,7 +268,7 @@ void GUI_JournalInnkeeper::create() {
     loadFile(AssetIds::Gui::JournalInnkeeper);
   }
   BindTabs(*this);
-  get<Button>(u"close", GO_BUTTON).func([](void *) { setMode(1); });
+  get<Button>(u"close", GO_BUTTON).func([](void *) { setMode(ModeId::Play); });
   for (Int k = 1; k <= 5; ++k) get((String(u"s") + k)(), GO_TEXT);
   get(u"", GO_WINDOW);
   if (GUI.desktop) GUI.desktop->addObjs(*this);

@@ -193,7 +193,7 @@ void GUI_GameMenu::create() {
   if (GUI.desktop) GUI.desktop->addObjs(*this);
   auto bind = [&](const Char *name, GuiCallback f) { get<Button>(name, GO_BUTTON).func(f, this); };
   bind(u"return", [](void *) {
-    setMode(1);
+    setMode(ModeId::Play);
     guiSideMenu.show();
     guiHud.show();
     guiNotifications.show();

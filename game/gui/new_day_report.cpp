@@ -193,7 +193,7 @@ void GUI_NewDayPage1::show() {
 }
 
 void GUI_NewDayPage1::open() {
-  setMode(1);
+  setMode(ModeId::Play);
   hideGameWindows();
   fadeIn();
   refresh();

@@ -34,7 +34,6 @@ const Char *const ListTag = u"NotificationMessages";
 // Version, the shortest icon id, an empty text, the target id, the reserved bytes, kind,
 // category and the shortest tag.
 constexpr Long LeastEntry = 4 + 1 + 1 + 16 + 12 + 4 + 4 + 1;
-constexpr Int ConversationMode = 10;
 
 Bool ReadTag(File &f, const Char *tag) {
   String read;
@@ -84,14 +83,14 @@ Bool NotificationMessage::load(File &f) {
 
 void NotificationMessage::onClick() {
   Int mode = currentModeId();
-  if (!currentMode || mode == ConversationMode) return;
+  if (!currentMode || mode == ModeId::Conversation) return;
   switch (actionKind) {
-    case 3: gameCamera.moveTo(tavernState.origin, 0); break;
-    case 4: guiSideMenu.onOffice(); break;
-    case 5:
+    case NotificationKind::Delivery: gameCamera.moveTo(tavernState.origin, 0); break;
+    case NotificationKind::Journal: guiSideMenu.onOffice(); break;
+    case NotificationKind::QuestOffer:
       if (gameWindow(GameWindowId::GUI_QuestAdventurer).created) guiQuestAdventurer.openFromNotification();
       break;
-    case 6: {
+    case NotificationKind::QuestStarted: {
       Relink(target);
       Guest *guest = asGuest(dynamic_cast<Character *>(target.get()));
       if (!guest || !guest->validResident() || !gameWindow(GameWindowId::GUI_QuestLog).created) break;
@@ -105,21 +104,29 @@ void NotificationMessage::onClick() {
         }
       break;
     }
-    case 7: GUI_SelectRecipe::showFromNotification(); break;
-    case 8: case 10: case 11: case 12: case 21: case 23: case 26: case 27: case 32:
+    case NotificationKind::RecipeLearned: GUI_SelectRecipe::showFromNotification(); break;
+    case NotificationKind::LevelUp:
+    case NotificationKind::WatchedGuest:
+    case NotificationKind::NewGuestType:
+    case NotificationKind::Visit:
+    case NotificationKind::CannotStore:
+    case NotificationKind::FuelOut:
+    case NotificationKind::RecipeDiscovered:
+    case NotificationKind::Opinion:
+    case NotificationKind::Tenant:
       Relink(target);
       if (TulObject *object = target.get()) {
         gameCamera.setFollowTarget(target, 1);
         object->flash = 3.0f;
       }
       break;
-    case 9:
+    case NotificationKind::Place:
       Relink(target);
       if (TulObject *object = target.get()) gameCamera.moveTo(object->pos(), 0);
       break;
-    case 14: guiSideMenu.onMode(3, u"decorate"); break;
-    case 19: {
-      setMode(2);
+    case NotificationKind::Unlocked: guiSideMenu.onMode(ModeId::Decorate, u"decorate"); break;
+    case NotificationKind::LocationFound: {
+      setMode(ModeId::Map);
       Relink(target);
       if (auto *place = dynamic_cast<Location *>(target.get())) {
         place->flash = 1.0f;
@@ -129,10 +136,10 @@ void NotificationMessage::onClick() {
       }
       break;
     }
-    case 30: guiSideMenu.openOfficePage(2); break;
-    case 31: guiNewDayPage1.show(); break;
-    case 33: guiSideMenu.openOfficePage(1); break;
-    case 34: guiSideMenu.openOfficePage(3); break;
+    case NotificationKind::OfficeWorkers: guiSideMenu.openOfficePage(2); break;
+    case NotificationKind::NewDay: guiNewDayPage1.show(); break;
+    case NotificationKind::SkillRise: guiSideMenu.openOfficePage(1); break;
+    case NotificationKind::Tip: guiSideMenu.openOfficePage(3); break;
     default: break;
   }
 }
@@ -313,7 +320,7 @@ void refreshNotificationPanel() {
 void postMainMessage(const String &text, Image *icon) {
   CacheRef<Image> held;
   held.set(icon);
-  postToNotificationPanel(text, held, 0, 0, nullptr);
+  postToNotificationPanel(text, held, 0, NotificationKind::Plain, nullptr);
 }
 
 void wireNotificationMessages() {

@@ -157,6 +157,7 @@ void GUI_TipPages::reset() {
 
 void GUI_TipPages::showTip(const String &text) {
   const CacheRef<Image> icon(AssetIds::Image::tip_notification);
-  if (gameWindow(GameWindowId::GUI_Notifications).created) guiNotifications.add(text, icon, 3, 34, nullptr);
-  else notificationMessages.add(text, icon, 3, 34, nullptr);
+  if (gameWindow(GameWindowId::GUI_Notifications).created)
+    guiNotifications.add(text, icon, 3, NotificationKind::Tip, nullptr);
+  else notificationMessages.add(text, icon, 3, NotificationKind::Tip, nullptr);
 }

@@ -297,7 +297,7 @@ void GUI_QuestAdventurer::accept() {
 
 void GUI_QuestAdventurer::findOnMap() {
   if (!quest) return;
-  setMode(2);
+  setMode(ModeId::Map);
   if (Location *place = scenario.localMap.findLocation(quest->location)) {
     modeMap.panX = -place->mapPos.x;
     modeMap.panY = -place->mapPos.y;

@@ -26,7 +26,6 @@ using namespace Ko;
 namespace {
 String Lang(const Char *key) { return langTexts.get(String(key), false); }
 constexpr Int HaggleCost = 5;  // economic gossip points
-constexpr Int CostResources = 1;
 
 Location *TradeWindowLocation() { return guiLocationTrade.location; }
 }  // namespace
@@ -151,7 +150,7 @@ void GUI_ShoppingList::onBuy() {
   LocalMap &map = scenario.localMap;
   map.findHome();
   if (!map.home) return;
-  if (!tavernState.spendGold(total(), CostResources)) return;
+  if (!tavernState.spendGold(total(), CostKind::Resources)) return;
   Memc<Merchandise> order;
   for (Int i = 0; i < entries.count(); ++i) order.add(entries[i]);
   Transport &caravan = transports.New();

@@ -62,7 +62,7 @@ Bool RootVisible(W id, const Char *root) {
 
 Bool ToolMode() {
   const Int m = currentModeId();
-  return m == 3 || m == 4 || m == 12;
+  return m == ModeId::Decorate || m == ModeId::Build || m == ModeId::Office;
 }
 }  // namespace
 
@@ -84,8 +84,8 @@ void GUI_SideMenu::create() {
   };
   const Bind binds[] = {
       {u"play", [](void *) { guiSideMenu.onPlay(); }, true},
-      {u"build", [](void *) { guiSideMenu.onMode(4, u"build"); }, true},
-      {u"decorate", [](void *) { guiSideMenu.onMode(3, u"decorate"); }, true},
+      {u"build", [](void *) { guiSideMenu.onMode(ModeId::Build, u"build"); }, true},
+      {u"decorate", [](void *) { guiSideMenu.onMode(ModeId::Decorate, u"decorate"); }, true},
       {u"map", [](void *) { guiSideMenu.onMap(); }, true},
       {u"office", [](void *) { guiSideMenu.onOffice(); }, true},
       {u"options", [](void *) { guiSideMenu.onOptions(); }, false},
@@ -194,7 +194,7 @@ void GUI_SideMenu::closeManagementWindows() {
 void GUI_SideMenu::backToPlay() {
   GUI.playClickSound();
   closeManagementWindows();
-  setMode(1);
+  setMode(ModeId::Play);
   resetToggles();
   light(u"play");
   const Vec centre = tavernState.origin;
@@ -214,23 +214,23 @@ void GUI_SideMenu::onMode(Int mode, const Char *button) {
 }
 
 void GUI_SideMenu::onMap() {
-  if (currentModeId() == 2) return backToPlay();
+  if (currentModeId() == ModeId::Map) return backToPlay();
   GUI.playClickSound();
   pathManager.rebuildInBackground();
-  setMode(2);
+  setMode(ModeId::Map);
   resetToggles();
   light(u"map");
 }
 
 void GUI_SideMenu::onOffice() {
-  if (currentModeId() == 12) return backToPlay();
+  if (currentModeId() == ModeId::Office) return backToPlay();
   star = 0;
-  onMode(12, u"office");
+  onMode(ModeId::Office, u"office");
 }
 
 void GUI_SideMenu::openOfficePage(Int page) {
-  if (currentModeId() == 12) return backToPlay();
-  onMode(12, u"office");
+  if (currentModeId() == ModeId::Office) return backToPlay();
+  onMode(ModeId::Office, u"office");
   switch (page) {
     case 0:
       if (gameWindow(W::GUI_JournalQuests).created) guiJournalQuests.open();
@@ -251,7 +251,7 @@ void GUI_SideMenu::openOfficePage(Int page) {
 
 void GUI_SideMenu::onOptions() {
   GUI.playClickSound();
-  setMode(5);
+  setMode(ModeId::Options);
   resetToggles();
   light(u"options");
 }
@@ -275,7 +275,7 @@ void GUI_SideMenu::onWindowButton(const Char *button) {
   resetToggles();
   if (wasOpen) return;
   const Bool always = b == u"gossip" || b == u"stats";
-  if (always ? currentModeId() != 1 : ToolMode()) setMode(1);
+  if (always ? currentModeId() != ModeId::Play : ToolMode()) setMode(ModeId::Play);
   if (b == u"cookbook") {
     guiWarehouse.recount();
     openServiceMenu();

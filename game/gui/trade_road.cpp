@@ -96,7 +96,7 @@ void GUI_TradeRoad::fill() {
 
 void GUI_TradeRoad::onCreate(void *window) {
   auto &w = *static_cast<GUI_TradeRoad *>(window);
-  if (w.location && tavernState.spendGold(w.cost, 8)) OpenRoad(w);
+  if (w.location && tavernState.spendGold(w.cost, CostKind::Other)) OpenRoad(w);
 }
 
 void GUI_TradeRoad::onGossip(void *window) {

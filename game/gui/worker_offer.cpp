@@ -149,7 +149,7 @@ void GUI_WorkerOffer::persuade() {
   ClickSound();
   modeCards.applicant = a->id;
   if (persuasionHooks.startCards) persuasionHooks.startCards(*a);
-  setMode(8);
+  setMode(ModeId::Cards);
 }
 
 void GUI_WorkerOffer::spinWheel() {
@@ -157,7 +157,7 @@ void GUI_WorkerOffer::spinWheel() {
   if (!a || a->persuaded || tween.isRunning()) return;
   ClickSound();
   modeWheel.start(*a);
-  setMode(7);
+  setMode(ModeId::Wheel);
 }
 
 void GUI_WorkerOffer::discover() {

@@ -120,7 +120,7 @@ Bool FloorTile::update() {
 
 UInt FloorTile::drawPrepare() {
   Int mode = currentModeId();
-  if (buildTimer <= 0 || mode == 3 || mode == 4) return Static::drawPrepare();
+  if (buildTimer <= 0 || mode == ModeId::Decorate || mode == ModeId::Build) return Static::drawPrepare();
   Mesh *look = MeshOf(constructionMesh);
   if (MeshOf(mesh) && look && onShownStorey() && !hidden && inView()) look->draw(scaled);
   return 0;
@@ -158,7 +158,7 @@ void FloorTile::setHidden(Bool flag) {
 void FloorTile::drawRoomHighlight() {
   Room *r = findRoom();
   if (!r) return;
-  if (r->id == modeBuild.roomId && currentModeId() == 4 && modeBuild.tool == 1) {
+  if (r->id == modeBuild.roomId && currentModeId() == ModeId::Build && modeBuild.tool == 1) {
     const Vec &p = placement.pos;
     Byte alpha = Byte(Int(std::sin(Flt(Time.appTime()) * 5) * 20 + 100));
     Draw(Box(Vec(p.x - 1, p.y + 0.0675f, p.z - 1), Vec(p.x + 1, p.y + 0.1325f, p.z + 1)), Color(50, 150, 0, alpha),

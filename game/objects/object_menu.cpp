@@ -2,6 +2,7 @@
 // crops, brews, access levels, storage kinds and stakes; and what each choice does, mostly by
 // posting or hurrying the workers' tasks.
 #include "content/asset_ids.h"
+#include "game/base/notifications.h"
 #include "game/base/lang_texts.h"
 #include "game/base/mode.h"
 #include "game/base/modes.h"
@@ -254,7 +255,7 @@ void GameObject::onMenuChoice(CentextMenuElem choice) {
       postOrHurry(u"removeObject");
       // A labourer of any tier clears rubble: the group, not one profession's key.
       if (!countWorkersInGroup(String(u"laborer"))) {
-        Notify(u"suggestions.rubble"_tk, 22, AssetIds::Image::suggestion_rubble, this);
+        Notify(u"suggestions.rubble"_tk, NotificationKind::Rubble, AssetIds::Image::suggestion_rubble, this);
         soundBank.playVoice(u"VedadeL22", -1);
       }
       break;
@@ -310,11 +311,11 @@ void GameObject::onMenuChoice(CentextMenuElem choice) {
       break;
     case 92:
       modeDarts.board.set(this);
-      setMode(6);
+      setMode(ModeId::Darts);
       break;
     case 93:
       modeDice.table.set(this);
-      setMode(9);
+      setMode(ModeId::Dice);
       break;
     case 94:
       switchedOn = 0;

@@ -56,7 +56,7 @@ void BurnFuel(GameObject &object) {
   object.consumeSupply(1);
   if (!supply->isEmpty()) return;
   for (const FuelSuggestion &s : FuelSuggestions)
-    if (object.inGroup(s.group)) Notify(s.text, 23, s.icon, &object);
+    if (object.inGroup(s.group)) Notify(s.text, NotificationKind::FuelOut, s.icon, &object);
 }
 
 // A garden's stage is shown by the mesh of its object asset; an empty stage leaves the look.

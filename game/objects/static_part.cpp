@@ -189,7 +189,7 @@ Bool Static::readFields(File &f, Bool current) {
 
 UInt Ceiling::drawPrepare() {
   Int mode = currentModeId();
-  if ((mode == 6 || mode == 20) && !hidden) Static::drawPrepare();
+  if ((mode == ModeId::Darts || mode == ModeId::Possession) && !hidden) Static::drawPrepare();
   return 0;
 }
 

@@ -217,7 +217,7 @@ Bool Wall::hidesRooms() const {
 
 UInt Wall::draw() {
   Int mode = currentModeId();
-  Bool tool_mode = mode == 3 || mode == 4;
+  Bool tool_mode = mode == ModeId::Decorate || mode == ModeId::Build;
   if (buildTimer > 0 && !tool_mode) {
     Mesh *look = MeshOf(constructionMesh);
     if (MeshOf(mesh) && look && onShownStorey() && inView()) look->draw(scaled);

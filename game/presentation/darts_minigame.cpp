@@ -62,7 +62,7 @@ Int &RoundScore(Memc<Int> &scores) {
   return r >= 0 && r < scores.count() ? scores[r] : none;
 }
 
-void YesClicked(void *) { setMode(1); }
+void YesClicked(void *) { setMode(ModeId::Play); }
 void NoClicked(void *state) { static_cast<DartsState_Game *>(state)->closePrompt(); }
 }  // namespace
 
@@ -373,7 +373,7 @@ void DartsState_RoundSummary::leave() {
 }
 
 void DartsState_RoundSummary::update() {
-  if (Keyboard.bp(KeyEsc)) return setMode(1);
+  if (Keyboard.bp(KeyEsc)) return setMode(ModeId::Play);
   if (!Mouse.bp(0)) return;
   Mouse.eat(0);
   // The round goes to the higher score (none on a tie); its side's aim or spread follows.
@@ -411,13 +411,14 @@ void DartsState_Summary::leave() {
                                       : u"basic.dartsDraw"_tk;
   CacheRef<Image> icon;
   icon.set(AssetIds::Image::menu_playDarts);
-  addNotification(langTexts.getWithNames(names, String(key)), 8, icon, {}, modeDarts.board.get());
+  addNotification(langTexts.getWithNames(names, String(key)), NotificationKind::LevelUp, icon, {},
+                  modeDarts.board.get());
 }
 
 void DartsState_Summary::update() {
   if (Keyboard.bp(KeyEsc) || Mouse.bp(0)) {
     Mouse.eat(0);
-    setMode(1);
+    setMode(ModeId::Play);
   }
 }
 
@@ -461,13 +462,13 @@ void DartsMinigame::leave() {
 
 void DartsMinigame::drawPrepare() {
   drawBoardAndDarts(false);
-  if (current) current->renderStage14();
+  if (current) current->renderPrepare();
 }
 void DartsMinigame::drawBlend() {
-  if (current) current->renderStage7();
+  if (current) current->renderBlend();
 }
 void DartsMinigame::drawOutline() {
-  if (current) current->renderStage4();
+  if (current) current->renderOutline();
 }
 void DartsMinigame::draw() {
   for (auto &d : darts) d->drawScoreText();
@@ -478,7 +479,7 @@ void DartsMinigame::drawGui() {
 }
 void DartsMinigame::drawShadow() {
   drawBoardAndDarts(true);
-  if (current) current->renderStage8();
+  if (current) current->renderShadow();
 }
 
 void DartsMinigame::hideWindow() {

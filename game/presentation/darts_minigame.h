@@ -46,12 +46,12 @@ class DartsState {
   virtual void enter() {}
   virtual void leave() {}
   virtual void update() {}
-  virtual void renderStage14() {}
-  virtual void renderStage7() {}
-  virtual void renderStage4() {}
+  virtual void renderPrepare() {}
+  virtual void renderBlend() {}
+  virtual void renderOutline() {}
   virtual void draw() {}
   virtual void drawGui() {}
-  virtual void renderStage8() {}
+  virtual void renderShadow() {}
 };
 
 class DartsState_Start : public DartsState {

@@ -210,7 +210,7 @@ void DiceGame::update() {
       if (!Mouse.bp(MOUSE_LEFT)) break;
       Mouse.eat(MOUSE_LEFT);
       step = Idle;
-      setMode(1);
+      setMode(ModeId::Play);
       break;
     default: break;
   }

@@ -184,12 +184,12 @@ Bool Advert::load(File &f) {
 Bool hireAdvert(Location &location, Int offer) {
   if (offer < 0 || offer >= location.criers.count() || location.advertRunning) return false;
   const TownCrier &chosen = location.criers[offer];
-  if (!tavernState.spendGold(chosen.price, 6)) return false;
+  if (!tavernState.spendGold(chosen.price, CostKind::Advertising)) return false;
   location.addInfluence(2.5f);
   tavernState.adverts.New().hire(chosen, location);
   CacheRef<Image> icon;
   icon.set(AssetIds::Image::notes_advert);
-  addNotification(langTexts.get(String(u"notes.advertStart"_tk), false), 13, icon);
+  addNotification(langTexts.get(String(u"notes.advertStart"_tk), false), NotificationKind::Advert, icon);
   return true;
 }
 

@@ -24,7 +24,7 @@ constexpr Int LeastLoanBytes = 4 + 12 + 2;
 void Remind(Int days) {
   CacheRef<Image> icon;
   icon.set(AssetIds::Image::notes_loan);
-  addNotification(langTexts.getWithName(String(days), String(u"basic.loanRemainder"_tk)), 25, icon);
+  addNotification(langTexts.getWithName(String(days), String(u"basic.loanRemainder"_tk)), NotificationKind::Loan, icon);
 }
 }  // namespace
 
@@ -74,7 +74,7 @@ Int Bank::repay(Loan &loan, Int sum) {
   if (pay <= 0) return 0;
   if (tavernState.gold < pay) pay = tavernState.gold > 0 ? tavernState.gold : 0;
   if (pay <= 0) return 0;
-  tavernState.removeGold(pay, 8);
+  tavernState.removeGold(pay, CostKind::Other);
   loan.left -= pay;
   return pay;
 }

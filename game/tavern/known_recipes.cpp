@@ -35,8 +35,8 @@ Bool KnownRecipes::learn(const String &key) {
   known.sort([](const String &a, const String &b) { return Compare(a, b); });
   if (contains(key)) return true;
   known.New() = key;
-  addNotification(langTexts.getWithName(recipe->displayName(), String(u"notes.recipeLearned"_tk)), 7, recipe->icon,
-                  CacheRef<Image>(AssetIds::Image::note_recipeLearned));
+  addNotification(langTexts.getWithName(recipe->displayName(), String(u"notes.recipeLearned"_tk)),
+                  NotificationKind::RecipeLearned, recipe->icon, CacheRef<Image>(AssetIds::Image::note_recipeLearned));
   return false;
 }
 

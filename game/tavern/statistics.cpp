@@ -89,18 +89,21 @@ struct CategoryName {
   Int number;
   const Char *name;
 };
-const CategoryName IncomeNames[] = {{0, u"Total Income"},          {1, u"Selling Food Income"},
-                                    {2, u"Selling Drinks Income"}, {3, u"Rentings Room Income"},
-                                    {4, u"Bath Services Income"},  {5, u"Gambling Income"},
-                                    {7, u"Others Income"}};
-const CategoryName CostNames[] = {{0, u"Total Cost"},
-                                  {4, u"Total costs of building"},
-                                  {3, u"Total costs of decore"},
-                                  {2, u"Total costs of workers"},
-                                  {1, u"Total costs of resources"},
-                                  {6, u"Total costs of advertisement"},
-                                  {5, u"Total amout lost in gambling"},
-                                  {8, u"Other costs"}};
+const CategoryName IncomeNames[] = {{IncomeKind::Total, u"Total Income"},
+                                    {IncomeKind::Food, u"Selling Food Income"},
+                                    {IncomeKind::Drinks, u"Selling Drinks Income"},
+                                    {IncomeKind::Rooms, u"Rentings Room Income"},
+                                    {IncomeKind::Bath, u"Bath Services Income"},
+                                    {IncomeKind::Gambling, u"Gambling Income"},
+                                    {IncomeKind::Other, u"Others Income"}};
+const CategoryName CostNames[] = {{CostKind::Total, u"Total Cost"},
+                                  {CostKind::Building, u"Total costs of building"},
+                                  {CostKind::Furniture, u"Total costs of decore"},
+                                  {CostKind::Workers, u"Total costs of workers"},
+                                  {CostKind::Resources, u"Total costs of resources"},
+                                  {CostKind::Advertising, u"Total costs of advertisement"},
+                                  {CostKind::Gambling, u"Total amout lost in gambling"},
+                                  {CostKind::Other, u"Other costs"}};
 }  // namespace
 
 Int Statistic::sumOfLast(Int n) const {

@@ -161,6 +161,6 @@ void storeResource(const String &resource, Int amount) {
   stockResource(resource, amount, 2, Vec(0, 0, -5));
   if (const BaseResources *r = findResource(resource)) {
     String text = langTexts.getWithName(resourceDisplayName(resource), String(u"notes.getRes"_tk));
-    addNotification(text, 24, r->icon);
+    addNotification(text, NotificationKind::ResourceStored, r->icon);
   }
 }

@@ -165,6 +165,16 @@ struct Statistic {
   Ko::Bool load(Ko::File &f);
 };
 
+// The series of the income and of the costs, by the numbers saves and scripts use.
+namespace IncomeKind {
+inline constexpr Ko::Int Total = 0, Food = 1, Drinks = 2, Rooms = 3, Bath = 4, Gambling = 5, Tips = 6, Other = 7,
+                         Vedeta = 9;
+}  // namespace IncomeKind
+namespace CostKind {
+inline constexpr Ko::Int Total = 0, Resources = 1, Workers = 2, Furniture = 3, Building = 4, Gambling = 5,
+                         Advertising = 6, Other = 8;
+}  // namespace CostKind
+
 struct Statistics {
   Ko::Map<Ko::String, Statistic> prices, resourceUse, recipeSales;
   Ko::Map<Ko::Int, Statistic> income, costs;

@@ -19,7 +19,7 @@
 #include "game/base/game_hooks.h"
 #include "game/base/mode.h"
 #include "game/base/settings.h"
-#include "game/base/world_overlays.h"
+#include "game/characters/world_shows.h"
 #include "game/objects/door.h"
 #include "game/objects/floor_tile.h"
 #include "game/objects/game_object.h"
@@ -119,7 +119,7 @@ void TavernState::addGossipPoints(Int type, Int amount, Bool show_bubble, const 
     s.name = stat;
     s.value += Flt(amount);
   }
-  if (show_bubble) showEmote(gossipPoolIcon(type), position);
+  if (show_bubble) queueEmote(gossipPoolIcon(type), position);
 }
 
 namespace {
@@ -231,7 +231,7 @@ QuestAdventurer *TavernState::findQuest(const UID &id) {
 }
 
 Bool TavernState::wallsShown() const {
-  return currentModeId() != 1 || wallsVisible;
+  return currentModeId() != ModeId::Play || wallsVisible;
 }
 
 Bool TavernState::isInsideBounds(Flt x, Flt z) const { return minX <= x && x < maxX && minZ <= z && z < maxZ; }

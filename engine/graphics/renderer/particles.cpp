@@ -11,6 +11,7 @@
 #include "engine/graphics/image.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/renderer/renderer.h"
+#include "engine/math/area_link.h"
 #include "engine/graphics/renderer/shader_constants.h"
 #include "engine/graphics/shader_main.h"
 #include "engine/graphics/vtx_ind.h"
@@ -146,7 +147,9 @@ Particles &Particles::operator=(const Particles &src) {
   return *this;
 }
 
-void Particles::updateStage() { stageValue = paletteModeValue == 0 ? 7 : paletteIndexValue == 0 ? 12 : 13; }
+void Particles::updateStage() {
+  stageValue = paletteModeValue == 0 ? RS_BLEND : paletteIndexValue == 0 ? RS_PALETTE : RS_PALETTE1;
+}
 
 Particles &Particles::paletteMode(Byte mode) {
   paletteModeValue = mode;
@@ -160,7 +163,7 @@ Particles &Particles::paletteIndex(Byte index) {
   return *this;
 }
 
-Int Particles::stage() const { return PaletteStagesSupported() ? stageValue : 7; }
+Int Particles::stage() const { return PaletteStagesSupported() ? stageValue : RS_BLEND; }
 
 Particles &Particles::elements(Int n) {
   Int old = particles.count();
@@ -350,7 +353,7 @@ void Particles::draw(Flt alpha) const {
   if (sourceKind == SOURCE_NONE || !image || stage() != Renderer.stage) return;
   const Flt a = alpha * opacity;
   if (a <= 0) return;
-  const Bool paletteStage = Renderer.stage == 12 || Renderer.stage == 13;
+  const Bool paletteStage = Renderer.stage == RS_PALETTE || Renderer.stage == RS_PALETTE1;
   Image *displayPalette = nullptr;
   if (paletteStage) {
     displayPalette = D.palette[paletteIndexValue ? 1 : 0];

@@ -71,7 +71,7 @@ void ActionBase::onStarted(Action &action) const {
 Order *ActionBase::createOrder(Action &action) const {
   Order &order = orderList.New();
   order.id.makeNew();
-  order.status = 1;
+  order.status = OrderStatus::Taken;
   order.name = u"Test";
   order.time = Flt(gameClock.totalHours);
   Character *owner = action.owner.get();

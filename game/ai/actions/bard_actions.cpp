@@ -116,7 +116,7 @@ void React(Character &bard) {
       continue;
     if (!guest || !guest->validResident() || &listener == &bard) continue;
     const SocialGroup *group = guest->socialGroup();
-    tavernState.addGold(Int(Random.randomFloat(1, 6)), 7, group ? group->key : String());
+    tavernState.addGold(Int(Random.randomFloat(1, 6)), IncomeKind::Other, group ? group->key : String());
     Cheer(listener, bard);
   }
   Memc<Worker *> staff;

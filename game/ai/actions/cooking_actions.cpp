@@ -18,7 +18,7 @@
 #include "game/characters/inventory.h"
 #include "game/content/scenario.h"
 #include "game/base/lang_texts.h"
-#include "game/base/notification_messages.h"
+#include "game/base/notifications.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/tavern/item.h"
@@ -35,7 +35,7 @@ namespace {
 Vec PosOf(const TulObject &at) { return at.pos(); }
 
 void Notify(const String &text) {
-  postToNotificationPanel(text, CacheRef<Image>(), 0, 0, nullptr);
+  postPanelLine(text, CacheRef<Image>(), 0, NotificationKind::Plain, nullptr);
 }
 
 void BlockBreak(Action &action, const ActionBase &kind, Int change) {
@@ -137,8 +137,8 @@ class Cook : public ActionBase {
     }
     // An order that failed meanwhile has lost its serving task: set back to "Preparing" it would
     // keep its guest waiting for good. The drink is still made, and stands ready for the next.
-    if (Order *order = action.extra.order.get(); order && !order->closed && order->status != 5) {
-      order->status = 2;
+    if (Order *order = action.extra.order.get(); order && !order->closed && order->status != OrderStatus::Failed) {
+      order->status = OrderStatus::Preparing;
       order->cook.set(&owner);
     }
     return true;

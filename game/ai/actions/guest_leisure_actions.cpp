@@ -161,7 +161,7 @@ class Darts : public AtRandomObject {
     if (TulObject *board = action.target.get()) owner.turnTo(board->pos(), 5);
     if (Need *need = servedNeed(action)) need->satisfied = 1;
     const SocialGroup *group = guest ? guest->socialGroup() : nullptr;
-    tavernState.addGold(Random(5, 10), 7, group ? group->key : String());
+    tavernState.addGold(Random(5, 10), IncomeKind::Other, group ? group->key : String());
     return true;
   }
 };

@@ -12,7 +12,7 @@
 #include "game/characters/guest.h"
 #include "game/characters/resident.h"
 #include "game/characters/social_group.h"
-#include "game/base/world_overlays.h"
+#include "game/characters/world_shows.h"
 #include "game/objects/game_object.h"
 #include "game/objects/object_groups.h"
 #include "game/objects/tul_particles.h"
@@ -91,9 +91,9 @@ class Toilet : public ActionBase {
     owner.turnTo(Vec(0.5f * z.x, 0, 0.5f * z.z), 5);
     Guest *guest = asGuest(&owner);
     if (tavernState.outhouseFeeUnlocked && guest && guest->validResident()) {
-      tavernState.addGold(10, 7, guest->validResident()->socialGroup);
+      tavernState.addGold(10, IncomeKind::Other, guest->validResident()->socialGroup);
       SoundPlay(AssetIds::Sound::guestToiletFee, OwnerPos(owner), 30, 1.0f);
-      showAnimatedBubble(AssetIds::Image::bubble_toiletFee, 12, 12, false, OwnerPos(owner) + Vec(0, 1.5f, 0));
+      queueStrip(AssetIds::Image::bubble_toiletFee, 12, 12, false, OwnerPos(owner) + Vec(0, 1.5f, 0));
     }
     return true;
   }

@@ -109,7 +109,7 @@ class FindPlace : public ActionBase {
     if (!seat) {
       owner.log(String(NoPlace));
       soundBank.playVoice(u"VedadeL24", 60);
-      addNotification(langTexts.get(String(u"suggestions.moreSits"_tk), false), 0);
+      addNotification(langTexts.get(String(u"suggestions.moreSits"_tk), false), NotificationKind::Plain);
       giveUpAndLeave(owner, u"noSeat");
       return false;
     }

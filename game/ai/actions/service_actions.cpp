@@ -19,7 +19,7 @@
 #include "game/base/game_clock.h"
 #include "game/base/lang_texts.h"
 #include "game/base/text_keys.h"
-#include "game/base/notification_messages.h"
+#include "game/base/notifications.h"
 #include "game/tavern/item.h"
 #include "game/tavern/prepared_dishes.h"
 #include "game/tavern/recipe.h"
@@ -144,7 +144,7 @@ Task *PostFor(const char *kind_class, Guest &guest, Order &order) {
 constexpr Flt HandOverHours = 0.05f;
 
 void Notify(const Char *key) {
-  postToNotificationPanel(langTexts.get(String(key), false), CacheRef<Image>(), 0, 0, nullptr);
+  postPanelLine(langTexts.get(String(key), false), CacheRef<Image>(), 0, NotificationKind::Plain, nullptr);
 }
 
 class GetOrder : public ActionBase {
@@ -266,7 +266,7 @@ class CompleteOrder : public ActionBase {
     BlockBreak(action, *this, 1, true);
     action.extra.order = task->extra.order;
     Order *order = action.extra.order.get();
-    if (!order || order->closed || order->status == 5) return false;
+    if (!order || order->closed || order->status == OrderStatus::Failed) return false;
     order->server.set(&owner);
     action.setTarget(task->character.get());
     Guest *guest = asGuest(task->character.get());
@@ -328,7 +328,7 @@ class CompleteOrder : public ActionBase {
     }
     // Failed meanwhile (its cook ran out of mugs, say) but served all the same: served it is.
     if (order) {
-      order->close(4);
+      order->close(OrderStatus::Completed);
       order->text2.clear();
     }
     if (dish) {

@@ -53,7 +53,7 @@ void Tire(const ActionBase &kind, Character &owner) {
 // What one entry of a guest's baggage brings the tavern.
 void ApplyLoot(const String &key, const Guest &guest) {
   if (Equal(key, u"gold1") || Equal(key, u"gold2") || Equal(key, u"gold3")) {
-    tavernState.addGold(Random(20, 50), 7, String());
+    tavernState.addGold(Random(20, 50), IncomeKind::Other, String());
   } else if (Equal(key, u"gossips1") || Equal(key, u"gossips2") || Equal(key, u"gossips3")) {
     const Int pool = Random(1, 3);
     tavernState.addGossipPoints(pool, Random(1, 5), true, PosOf(guest));

@@ -15,4 +15,6 @@ int Lua_TileCost(lua_State *L) {
 }
 
 // getSelectedRoomID(): the room the build mode's next tile joins; -1 outside the build mode.
-int Lua_getSelectedRoomID(lua_State *L) { return ScriptReturnInt(L, currentModeId() == 4 ? modeBuild.roomId : -1); }
+int Lua_getSelectedRoomID(lua_State *L) {
+  return ScriptReturnInt(L, currentModeId() == ModeId::Build ? modeBuild.roomId : -1);
+}

@@ -92,7 +92,7 @@ int Lua_goToPhysician(lua_State *) {
   Worker *worker = ScriptWorker();
   if (!worker) return 0;
   EndSicknesses(*worker);
-  tavernState.removeGold(150, 8);
+  tavernState.removeGold(150, CostKind::Other);
   return 0;
 }
 

@@ -15,7 +15,7 @@ int Lua_CallConversation(lua_State *L) {
   Conversation *conversation = scenario.conversations.find(ScriptArgText(L, 1));
   if (!conversation) return ScriptReturnFlag(L, false);
   modeConversation.conversation = conversation;
-  setMode(10);
+  setMode(ModeId::Conversation);
   return ScriptReturnFlag(L, true);
 }
 

@@ -35,7 +35,7 @@ namespace {
 // buttons' light.
 void EnterPlay() {
   if (gameWindow(GameWindowId::GUI_SideMenu).created) return guiSideMenu.backToPlay();
-  setMode(1);
+  setMode(ModeId::Play);
   const Vec at(Flt(Cam.at.x), Flt(Cam.at.y), Flt(Cam.at.z));
   if ((at - tavernState.origin).length() > 75) gameCamera.jumpTo(tavernState.origin);
 }
@@ -62,7 +62,7 @@ int Lua_SetMode(lua_State *L) {
         guiSideMenu.onMap();
       } else {
         pathManager.rebuildInBackground();
-        setMode(2);
+        setMode(ModeId::Map);
       }
       break;
     case 3: EnterMode(3, u"decorate"); break;
@@ -78,7 +78,7 @@ int Lua_StartCutscene(lua_State *L) {
   if (n < 1) return 0;
   for (Int i = 2; i <= n && i <= 5; ++i) modeCutscene.queue.add(ScriptArgText(L, i));
   currentCutscene = cutscenes.find(ScriptArgText(L, 1));
-  if (currentCutscene) setMode(22);
+  if (currentCutscene) setMode(ModeId::Cutscene);
   return 0;
 }
 

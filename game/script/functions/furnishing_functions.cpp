@@ -120,7 +120,7 @@ int Lua_FurnitureUnlock(lua_State *L) {
     def.locked = 0;
     if (!notify) return;
     String name = langTexts.get(String(u"Object.") + def.key, false);
-    addNotification(langTexts.getWithName(name, String(u"basic.objectUnlock"_tk)), 14, def.icon,
+    addNotification(langTexts.getWithName(name, String(u"basic.objectUnlock"_tk)), NotificationKind::Unlocked, def.icon,
                     CacheRef<Image>(AssetIds::Image::research_note));
   });
   return 0;

@@ -47,7 +47,7 @@ void ScriptTimer::perform() const {
       if (named)
         if (Conversation *c = scenario.conversations.find(key)) modeConversation.conversation = c;
       if (type == SCRIPT_TIMER_CONVERSATION_EVENT) modeConversation.eventConversation = 1;
-      setMode(10);
+      setMode(ModeId::Conversation);
       break;
     case SCRIPT_TIMER_EVENT:
       if (named && scenario.events.find(key)) eventManager.add(key);

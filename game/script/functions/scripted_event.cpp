@@ -151,7 +151,7 @@ void ScriptedEvent::run() {
   }
   modeConversation.conversation = conversation;
   modeConversation.eventConversation = def->showP ? 0 : 1;
-  setMode(10);
+  setMode(ModeId::Conversation);
 }
 
 Bool ScriptedEvent::save(File &f) const {

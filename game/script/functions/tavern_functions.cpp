@@ -79,13 +79,13 @@ int Lua_QuestsRatio(lua_State *L) { return Field(L, tavernState.questsRatio); }
 int Lua_MaxTavernLevel(lua_State *L) { return Field(L, tavernState.maxStorey); }
 
 int Lua_AddGold(lua_State *L) {
-  if (NumberFirst(L)) tavernState.addGold(ScriptArgInt(L, 1), 7, String());
+  if (NumberFirst(L)) tavernState.addGold(ScriptArgInt(L, 1), IncomeKind::Other, String());
   return 0;
 }
 
 int Lua_RemoveGold(lua_State *L) {
   if (!NumberFirst(L)) return ScriptReturnFlag(L, true);
-  return ScriptReturnFlag(L, tavernState.spendGold(ScriptArgInt(L, 1), 8));
+  return ScriptReturnFlag(L, tavernState.spendGold(ScriptArgInt(L, 1), CostKind::Other));
 }
 
 // Fame([value]): stores the value as it is, uncapped; returns the fame as the player sees it.
@@ -142,7 +142,7 @@ int Lua_getGossips(lua_State *L) {
 // sum truncated as it grows.
 int Lua_getIncome(lua_State *L) {
   Long total = 0;
-  if (const Statistic *all = statistics.income.find(0))
+  if (const Statistic *all = statistics.income.find(IncomeKind::Total))
     for (Int i = all->values.count() - 1; i >= 0; --i) total = Long(Dbl(total) + all->values[i]);
   Long today = 0;
   for (Int category : {1, 2, 3, 4, 5, 7}) today = Long(Dbl(today) + IncomeSeries(category)->current());
@@ -211,7 +211,7 @@ int Lua_NotificationInject(lua_State *L) {
     amount = truncate(Flt(v));
     magnitude = truncate(std::fabs(v));
     icon = u"icon.gold";
-    if (amount > 0) tavernState.addGold(magnitude, 7, String());
+    if (amount > 0) tavernState.addGold(magnitude, IncomeKind::Other, String());
     else if (amount < 0) tavernState.removeGold(magnitude, 7);
   } else {
     String key = ScriptArgText(L, 1);
@@ -228,6 +228,6 @@ int Lua_NotificationInject(lua_State *L) {
   text += magnitude;
   CacheRef<Image> image;
   if (const ImageGet *entry = scenario.icons.find(icon)) image = entry->image();
-  if (ScriptAddsEntry()) addNotification(text, 0, image);
+  if (ScriptAddsEntry()) addNotification(text, NotificationKind::Plain, image);
   return 0;
 }

@@ -153,7 +153,7 @@ int Lua_Notification(lua_State *L) {
   CacheRef<Image> icon;
   if (ScriptArgCount(L) >= 2)
     if (const ImageGet *entry = scenario.icons.find(ScriptArgText(L, 2))) icon = entry->image();
-  addNotification(ScriptArgText(L, 1), 0, icon);
+  addNotification(ScriptArgText(L, 1), NotificationKind::Plain, icon);
   return 0;
 }
 
@@ -162,7 +162,8 @@ int Lua_LetterNew(lua_State *L) {
   tavernState.letters.New() = ScriptArgText(L, 1);
   const String note(u"basic.letter"_tk);
   const String text = langTexts.get(note, false);
-  addNotification(text.is() ? text : note, 18, CacheRef<Image>(AssetIds::Image::letter_notification));
+  addNotification(text.is() ? text : note, NotificationKind::Letter,
+                  CacheRef<Image>(AssetIds::Image::letter_notification));
   return 0;
 }
 

@@ -67,8 +67,8 @@ int Lua_LocationDiscover(lua_State *L) {
   if (!place) return 0;
   place->visible = 1;
   place->locked = 0;
-  addNotification(langTexts.get(String(u"basic.discoverLocation"_tk), false), 19, place->icon,
-                  CacheRef<Image>(AssetIds::Image::world_roadMenuIcon));
+  addNotification(langTexts.get(String(u"basic.discoverLocation"_tk), false), NotificationKind::LocationFound,
+                  place->icon, CacheRef<Image>(AssetIds::Image::world_roadMenuIcon));
   return 0;
 }
 

@@ -104,7 +104,8 @@ void Location::onMenuChoice(CentextMenuElem choice) {
       if (h.sendOnMission) h.sendOnMission(*this, choice.param.toText());
       break;
     case LocationConversation:
-      if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText())) setMode(10);
+      if (workerHooks.startConversation && workerHooks.startConversation(choice.param.toText()))
+        setMode(ModeId::Conversation);
       break;
     case LocationQuest:
       if (QuestAdventurer *quest = tavernState.findQuest(questId)) {

@@ -17,7 +17,6 @@ MarketResearch marketResearch;
 
 namespace {
 constexpr Flt ResearchHours = 12;
-constexpr Int ResearchNote = 2;
 constexpr Int AveragedPrices = 7;
 }  // namespace
 
@@ -46,7 +45,7 @@ void MarketResearch::update(Flt hours) {
   const Recipe *recipe = scenario.recipes.find(p.key);
   const String dish = recipe ? recipe->displayName() : p.name;
   const String text = TextReplace(langTexts.get(String(u"notes.marketReserch"_tk), false)(), u"#name1", dish(), true);
-  addNotification(text, ResearchNote, p.icon, CacheRef<Image>(AssetIds::Image::research_note));
+  addNotification(text, NotificationKind::Research, p.icon, CacheRef<Image>(AssetIds::Image::research_note));
   compute(p);
   p.researchState = 2;
   target = nullptr;

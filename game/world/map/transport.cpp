@@ -250,7 +250,8 @@ void Transport::deliverCargo() {
     }
   }
   if (delivered)
-    addNotification(langTexts.get(u"notes.transport"_tk, false), 3, CacheRef<Image>(AssetIds::Image::transport_delivered))
+    addNotification(langTexts.get(u"notes.transport"_tk, false), NotificationKind::Delivery,
+                    CacheRef<Image>(AssetIds::Image::transport_delivered))
         .setPosition(base);
 }
 

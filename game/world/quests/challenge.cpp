@@ -22,7 +22,6 @@ ChallengeProgress challengeProgress;
 
 namespace {
 // The kind of notification a completed challenge posts.
-constexpr Int CompletedNotification = 4;
 
 Challenge *Find(const String &key) { return scenario.challenges.find(key); }
 
@@ -109,7 +108,7 @@ void Challenge::complete(Challenge &c) {
       if (Challenge *sub = Find(key); sub && !sub->completed) sub->locked = 1;
   }
   if (c.showNotification) {
-    addNotification(langTexts.get(String(u"basic.completed"_tk), false) + u"\n" + c.title, CompletedNotification,
+    addNotification(langTexts.get(String(u"basic.completed"_tk), false) + u"\n" + c.title, NotificationKind::Journal,
                     CacheRef<Image>(AssetIds::Image::challenge_completed));
     soundBank.play(u"sfxQuest", -1);
   }

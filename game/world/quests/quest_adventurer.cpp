@@ -77,7 +77,7 @@ void QuestAdventurer::addJournalLine(const String &text, Image *image) {
     Guest *guest = dynamic_cast<Guest *>(c);
     if (Resident *r = guest ? guest->validResident() : nullptr) portrait = r->portrait;
   }
-  Notification &n = addNotification(text, 4, portrait, {}, c);
+  Notification &n = addNotification(text, NotificationKind::Journal, portrait, {}, c);
   n.flag = 6;
 }
 
@@ -215,7 +215,7 @@ void QuestAdventurer::fromBase(QuestAdventurer &quest, QuestBase &base) {
   quest.scriptArrival = base.scriptArrival;
   quest.scriptFinishS = base.scriptFinishS;
   quest.scriptFinishF = base.scriptFinishF;
-  addNotification(langTexts.get(u"adventurer.noteNewQuest"_tk, false), 6);
+  addNotification(langTexts.get(u"adventurer.noteNewQuest"_tk, false), NotificationKind::QuestStarted);
   if (questHooks.refreshQuestList) questHooks.refreshQuestList();
 }
 

@@ -67,7 +67,9 @@ Location *randomQuestSite() {
 UID QuestManager::generate() {
   QuestAdventurer &quest = tavernState.adventurerQuests.New();
   Location *site = randomQuestSite();
-  if (site) addNotification(langTexts.get(u"adventurer.noteNewQuest"_tk, false), 5, CacheRef<Image>(AssetIds::Image::quest_newQuest));
+  if (site)
+    addNotification(langTexts.get(u"adventurer.noteNewQuest"_tk, false), NotificationKind::QuestOffer,
+                    CacheRef<Image>(AssetIds::Image::quest_newQuest));
   const Flt a = Random.randomFloat(0, 2.5f);
   const Flt b = Random.randomFloat(1, a + tavernState.fame);
   const Int level = Int(b < 1 ? 1 : b > 9 ? 9 : b);

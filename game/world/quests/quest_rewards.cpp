@@ -18,9 +18,6 @@
 using namespace Ko;
 
 namespace {
-// Income of no other category.
-constexpr Int OtherIncome = 7;
-
 Location *NearestTown(const Location *from) {
   LocalMap &map = scenario.localMap;
   const Location *at = from ? from : map.home;
@@ -41,7 +38,7 @@ void UnlockRandomFurniture() {
   if (!def) return;
   def->locked = 0;
   const String name = langTexts.get(String(u"Object.") + def->key, false);
-  addNotification(langTexts.getWithName(name, String(u"basic.objectUnlock")), 14, def->icon,
+  addNotification(langTexts.getWithName(name, String(u"basic.objectUnlock")), NotificationKind::Unlocked, def->icon,
                   CacheRef<Image>(AssetIds::Image::research_note));
 }
 }  // namespace
@@ -58,7 +55,7 @@ void QuestAdventurer::payRewards() {
   if (result != 1 || (scriptFinishS.is() && scenario.scripts.find(scriptFinishS))) return;
   for (const QuestReward &reward : rewards) {
     if (const Int gold = rewardGold(reward.key, level)) {
-      tavernState.addGold(gold, OtherIncome);
+      tavernState.addGold(gold, IncomeKind::Other);
     } else if (Equal(reward.key, u"rew_obj")) {
       UnlockRandomFurniture();
     } else if (Equal(reward.key, u"rew_rec")) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/characters/world_shows.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/need.h"
@@ -34,6 +35,7 @@ class GuestServices : public ::testing::Test {
  protected:
   void SetUp() override {
     savedFee_ = tavernState.outhouseFeeUnlocked;
+    worldShows.clear();
     bubbles.clear();
     gameClock.frameTime = FixtureTavern::FrameSeconds;
     buildTaskRegistry();
@@ -44,6 +46,7 @@ class GuestServices : public ::testing::Test {
     r.socialGroup = u"sailors";
   }
   void TearDown() override {
+    worldShows.clear();
     bubbles.clear();
     effectList.clear();
     tavernState.outhouseFeeUnlocked = savedFee_;
@@ -113,6 +116,7 @@ TEST_F(GuestServices, AnOuthouseVisitDirtiesItAndPaysOnlyOnceTheFeeIsUnlocked) {
     EXPECT_EQ(tavernState.gold - gold, c.paid);
     EXPECT_FLOAT_EQ(OthersIncome() - others, Flt(c.paid));
     EXPECT_FLOAT_EQ(GroupIncome() - group, Flt(c.paid));
+    takeWorldShows();
     ASSERT_EQ(bubbles.count() - shown, c.paid ? 1 : 0);
     if (c.paid) {
       const Bubble &fee = bubbles.last();

@@ -41,6 +41,9 @@ Int Notices() { return notificationMessages.entries.count(); }
 class Service : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The panel as the start-up wires it: the AI's lines reach it through the hook.
+    savedHooks_ = notificationHooks;
+    notificationHooks.panelAdd = postToNotificationPanel;
     tavern_.buildPaths();
     ASSERT_TRUE(tavern_.pathsBuilt());
     notificationMessages.removeAll();
@@ -57,6 +60,7 @@ class Service : public ::testing::Test {
     Dish("ale", 1, 2, 1);
   }
   void TearDown() override {
+    notificationHooks = savedHooks_;
     notificationMessages.removeAll();
     preparedDishes.clear();
     orderList.clear();
@@ -155,6 +159,7 @@ class Service : public ::testing::Test {
   Worker *waiter_ = nullptr;
   Guest *guest_ = nullptr;
   SlotSeat *seat_ = nullptr;
+  NotificationHooks savedHooks_;
 };
 
 TEST_F(Service, TakingAnOrderPostsServingAndCookingAndTiresTheWaiter) {

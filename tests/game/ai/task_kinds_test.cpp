@@ -205,6 +205,8 @@ TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
   voices.listen();
   // The warnings on the notification panel's list: category 0, and a click goes to the object.
   notificationMessages.removeAll();
+  const NotificationHooks savedHooks = notificationHooks;
+  notificationHooks.panelAdd = postToNotificationPanel;  // as the start-up wires the panel
   auto notes = [] {
     for (Int i = 0; i < notificationMessages.entries.count(); ++i) {
       EXPECT_EQ(notificationMessages.entries[i].category, 0);
@@ -258,6 +260,7 @@ TEST_F(TaskKinds, FinishedGoodsFindAStoreOrWarnOncePerObject) {
   EXPECT_EQ(carry.extra.other.get(), &pantry);
   EXPECT_EQ(Text(carry.extra.name), "bread");
   userSettings.voiceNotifications = voice;
+  notificationHooks = savedHooks;
   notificationMessages.removeAll();
   scenario.resources.clear();
 }

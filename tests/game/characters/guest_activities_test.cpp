@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/random.h"
+#include "game/characters/world_shows.h"
 #include "game/ai/action.h"
 #include "game/ai/fighting_module.h"
 #include "game/ai/need.h"
@@ -34,6 +35,7 @@ using TestGuest = TestPerson<Guest>;
 // The floating texts shown, oldest first.
 std::vector<std::string> Texts() {
   std::vector<std::string> shown;
+  takeWorldShows();
   for (Int i = 0; i < floatingTexts.count(); ++i) shown.push_back(Text(floatingTexts[i].text));
   return shown;
 }
@@ -45,6 +47,7 @@ class Activities : public ::testing::Test {
     Random.seed(UID(3, 1, 4, 1));
     gameClock = GameClock();
     savedState_ = gameStateHooks;
+    worldShows.clear();
     floatingTexts.clear();
     tavernState.gold = 0;
     tavernFire = TavernFireController();  // a burning tavern sends every guest home
@@ -55,6 +58,7 @@ class Activities : public ::testing::Test {
   void TearDown() override {
     gameStateHooks = savedState_;
     tavernFire = TavernFireController();
+    worldShows.clear();
     floatingTexts.clear();
     tavernState.gold = 0;
     gameClock = GameClock();

@@ -148,6 +148,7 @@ TEST_F(Choices, TheServersLevelMoodAndTheGradeMakeTheTipChance) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     Guests.clear();
+    worldShows.clear();
     floatingTexts.clear();
     statistics.clear();
     Guest &g = Visitor(&Person("anna"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/random.h"
+#include "game/characters/world_shows.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_base.h"
 #include "game/ai/actions/action_registry.h"
@@ -85,6 +86,7 @@ struct GuestTools {
     GameObjects.clear();
     ObjectGroups::clear();
     needCatalogue.clear();
+    worldShows.clear();
     floatingTexts.clear();
     bubbles.clear();
     notificationLog.clear();
@@ -186,6 +188,7 @@ struct GuestTools {
   // The floating texts shown, oldest first.
   static std::vector<std::string> FloatingTexts() {
     std::vector<std::string> texts;
+    takeWorldShows();
     for (Int i = 0; i < floatingTexts.count(); ++i) texts.push_back(Text(floatingTexts[i].text));
     return texts;
   }

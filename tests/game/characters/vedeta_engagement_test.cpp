@@ -2,6 +2,7 @@
 // pay and mood at the end, and the engagement found again after a load.
 #include "tests/game/characters/guest_fixture.h"
 
+#include "game/characters/world_shows.h"
 #include "game/characters/vedeta.h"
 #include "game/objects/game_object.h"
 
@@ -171,6 +172,7 @@ TEST_F(Engagement, TheEndPaysByScoreAndGroupAndGivesTheClientItsMood) {
     SCOPED_TRACE(c.score);
     tavernState.gold = 0;
     client->moods.clear();
+    worldShows.clear();
     bubbles.clear();
     Escort();
     hostess->client.set(client);
@@ -183,6 +185,7 @@ TEST_F(Engagement, TheEndPaysByScoreAndGroupAndGivesTheClientItsMood) {
     ASSERT_NE(mood->icon.get(), nullptr);
     EXPECT_EQ(mood->icon.get(), CacheRef<Image>(AssetIds::Image::vedeta_service).get());
     // The paid client shows the coin bubble over his head; a poor service pays nothing.
+    takeWorldShows();
     ASSERT_EQ(bubbles.count(), c.goldMax ? 1 : 0);
     if (bubbles.count()) {
       const Bubble &coin = bubbles[0];

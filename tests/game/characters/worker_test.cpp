@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/asset_ids.h"
+#include "game/characters/world_shows.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/characters/guest.h"
@@ -51,6 +52,7 @@ class Workers : public BodyTest {
     ::Workers.clear();
     notificationLog.clear();
     voiceLines.forget();
+    worldShows.clear();
     bubbles.clear();
     effectList.clear();
     userSettings = UserSettings();
@@ -158,7 +160,10 @@ TEST_F(Workers, ALevelUpTellsThePlayerAndSpeaksWithVoiceNotificationsOn) {
 
 TEST_F(Workers, PayGivesTheMoodOfItsLevelAndAnUnpaidSalaryHurts) {
   // Each pay shows one bubble of gold above the worker.
-  auto emotes = [] { return bubbles.count(); };
+  auto emotes = [] {
+    takeWorldShows();
+    return bubbles.count();
+  };
   const struct {
     Flt payLevel;
     const Char *mood;
@@ -168,6 +173,7 @@ TEST_F(Workers, PayGivesTheMoodOfItsLevelAndAnUnpaidSalaryHurts) {
     TestWorker t;
     t.salary = 30;
     t.payLevel = c.payLevel;
+    worldShows.clear();
     bubbles.clear();
     tavernState.gold = 100;
     t.paySalary();
@@ -185,6 +191,7 @@ TEST_F(Workers, PayGivesTheMoodOfItsLevelAndAnUnpaidSalaryHurts) {
   }
   tavernState.gold = 10;
   w.salary = 30;
+  worldShows.clear();
   bubbles.clear();
   w.paySalary();
   EXPECT_EQ(tavernState.gold, 10);

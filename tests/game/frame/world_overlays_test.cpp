@@ -8,6 +8,7 @@
 #include "engine/graphics/renderer/camera.h"
 #include "game/base/game_state.h"
 #include "game/base/world_overlays.h"
+#include "game/characters/world_shows.h"
 #include "support/placeholder_assets.h"
 
 namespace {
@@ -111,6 +112,37 @@ TEST(ScreenTexts, TheyWaitWhileTheGameStands) {
   screenTexts.clear();
   Time.setClock(SystemClock());
   Time.create();
+}
+
+// What the world queued becomes bubbles and texts at the overlay tick, in the order it was queued;
+// a shut-down drops what is still waiting.
+TEST(WorldShows, TheOverlayTickTakesThemInTheirOrder) {
+  Ko::Test::PlaceholderAssets assets;
+  freeOverlays();
+  queueStrip(UID(1, 2, 3, 4), 12, 6, true, Vec(1, 2, 3));
+  queueFloatingText(String(u"+7"), Vec(4, 5, 6));
+  queueEmote(UID(), Vec(7, 8, 9));
+  EXPECT_EQ(bubbles.count(), 0) << "shown only once the presentation takes them";
+  updateBubbles();
+  EXPECT_EQ(worldShows.count(), 0);
+  ASSERT_EQ(bubbles.count(), 2);
+  EXPECT_TRUE(bubbles[0].animated);
+  EXPECT_EQ(bubbles[0].strip.frames, 12);
+  EXPECT_TRUE(bubbles[0].strip.pingPong);
+  EXPECT_EQ(bubbles[0].worldPos, Vec(1, 2, 3));
+  EXPECT_FALSE(bubbles[1].animated);
+  EXPECT_FALSE(bubbles[1].icon.is());
+  EXPECT_EQ(bubbles[1].worldPos, Vec(7, 8, 9));
+  ASSERT_EQ(floatingTexts.count(), 1);
+  EXPECT_TRUE(floatingTexts[0].text == String(u"+7"));
+  EXPECT_EQ(floatingTexts[0].worldPos, Vec(4, 5, 6));
+  EXPECT_TRUE(floatingTexts[0].atWorld);
+
+  queueEmote(UID(), Vec());
+  freeOverlays();
+  EXPECT_EQ(worldShows.count(), 0);
+  updateBubbles();
+  EXPECT_EQ(bubbles.count(), 0);
 }
 
 TEST(AnimatedStrip, APingPongStripTurnsAtBothEnds) {

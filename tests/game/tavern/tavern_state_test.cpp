@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/characters/world_shows.h"
 #include "game/content/scenario.h"
 #include "game/base/world_overlays.h"
 #include "game/ai/virtual_target.h"
@@ -138,17 +139,21 @@ TEST_F(TavernStateTest, GossipFillsItsPoolToTheLimitAndCountsAll) {
   EXPECT_EQ(t.gossipAdventure, 14);
   // Another type changes no pool; its bubble then shows no icon.
   Ko::Test::PlaceholderAssets assets;
+  worldShows.clear();
   bubbles.clear();
   t.addGossipPoints(4, 5, true, Ko::Vec(1, 2, 3));
+  takeWorldShows();
   ASSERT_EQ(bubbles.count(), 1);
   EXPECT_FALSE(bubbles[0].icon.is());
   EXPECT_EQ(bubbles[0].worldPos, Ko::Vec(1, 2, 3));
   EXPECT_EQ(t.gossipPolitical, 10);
   t.addGossipPoints(2, 5, true, Ko::Vec());
+  takeWorldShows();
   ASSERT_EQ(bubbles.count(), 2);
   ASSERT_TRUE(bubbles[1].icon.is());
   EXPECT_TRUE(Ko::Images.idOf(bubbles[1].icon.get()) == gossipPoolIcon(2));
   EXPECT_TRUE(gossipPoolIcon(2).valid());
+  worldShows.clear();
   bubbles.clear();
 }
 
