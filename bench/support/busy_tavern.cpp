@@ -466,19 +466,19 @@ bool Build(Scene &scene, std::string &why) {
     ++count;
     for (const String &ingredient : recipe->ingredients) served.add(ingredient);
   }
+  // Stocked from the tavern's edge, as goods the tavern gets come in; one search a pack, and
+  // none is dropped when the stores are full.
+  const Vec Edge(0, 0, -5);
   for (bool more = true; more;) {
     more = false;
     for (const String &key : served)
-      if (findStorageToPut(key, 5, Vec(0, 0, 0))) {
-        storeResource(key, 5);
-        more = true;
-      }
+      if (putInStore(key, 5, 2, Edge)) more = true;
   }
   // Then goods of every other resource, as many as the stores still take.
   for (int round = 0; round < 4; ++round)
     for (Int i = 0; i < scenario.resources.count(); ++i) {
       const String &key = scenario.resources.key(i);
-      if (findStorageToPut(key, 5, Vec(0, 0, 0))) storeResource(key, 5);
+      putInStore(key, 5, 2, Edge);
     }
   drinks = dishes = 0;
   for (const Recipe *recipe : menu) {

@@ -402,7 +402,10 @@ void Physics::startSimulation(Flt frame_seconds) {
     stepping = true;
     started_ = !wholeFrames;
     pendingSteps = started_ ? n - 1 : n;
-    if (started_) Physx.scene->simulate(stepTime);
+    if (started_) {
+      Physx.scene->simulate(stepTime);
+      ++stepsBegun;
+    }
   }
   lock.leaveWrite();
 }
@@ -416,6 +419,7 @@ void Physics::step() {
     Physx.scene->fetchResults(true);
     curStepTime = updatedTimePrev;
     Physx.scene->simulate(stepTime);
+    ++stepsBegun;
     --pendingSteps;
   }
   lock.leaveWrite();
@@ -429,6 +433,7 @@ void Physics::finishFrame() {
   if (!started_) {
     for (; pendingSteps > 0; --pendingSteps) {
       Physx.scene->simulate(stepTime);
+      ++stepsBegun;
       Physx.scene->fetchResults(true);
       curStepTime = updatedTimePrev;
     }
@@ -438,6 +443,7 @@ void Physics::finishFrame() {
     Physx.scene->fetchResults(true);
     curStepTime = updatedTimePrev;
     Physx.scene->simulate(stepTime);
+    ++stepsBegun;
   }
   Physx.scene->fetchResults(true);
   curStepTime = updatedTimePrev;

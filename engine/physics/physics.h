@@ -188,6 +188,8 @@ class Physics {
   Flt accumulator = 0;      // frame time not simulated yet
   Flt stepTime = 0;         // length of each step of the running frame
   Flt curStepTime = 0;      // what actor helpers turn forces into impulses with
+  // Steps handed to the kit so far: a record of where bodies stand is stale once it moves on.
+  UInt stepsBegun = 0;
   Vec gravity;
   ReadWriteSync lock;
   Byte ctrlStandMode = 0;  // how a standing controller keeps from sliding (0..3)

@@ -43,14 +43,17 @@ void CharacterLog::operator()(const String &line) {
   while (lines.count() > Max(limit, 0)) lines.remove(0, true);
 }
 
+Int Character::alive = 0;
+
 Character::Character() {
+  ++alive;
   ai.bindOwner(this);
   chat.owner = this;
   randomFactor = Random.unitFloat();
   idleSoundTimer = Flt(Random(5, 25));
 }
 
-Character::~Character() = default;
+Character::~Character() { --alive; }
 
 void Character::create(const Object &object) {
   ChrBase::create(object);

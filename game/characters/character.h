@@ -96,6 +96,8 @@ class Character : public ChrBase {
  public:
   Character();
   ~Character();
+  // Characters alive, wherever they are kept.
+  static Ko::Int alive;
 
   using ChrBase::pos;
 

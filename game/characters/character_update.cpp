@@ -1,7 +1,12 @@
 // A character's frame: the pull toward a follow point, the fade, the countdown, the room it
 // stands in, its idle sounds, the tavern grounds, its bubbles, stepping aside and its statuses.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "engine/core/timer.h"
 #include "engine/math/random.h"
+#include "engine/physics/physics.h"
 #include "game/characters/character.h"
 #include "game/characters/guest.h"
 #include "game/characters/stuck_characters.h"
@@ -29,6 +34,88 @@ Flt MoodOf(const Character &character) {
 Bool SideIsFree(const Vec &at) {
   return !findObjectsInSphere(at, 0.15f).count() && !findCutAtPoint(at, 0.225f, 1u | GroupMask(GROUP_WALL));
 }
+
+// Where the workers' and guests' capsules stand, by cells of the ground, for the look ahead of
+// every walker every frame: most look at empty floor, and the scene's query walks the floor
+// tiles, walls and furniture there to find nobody. A point with no capsule within reach is
+// answered here; one with somebody near goes to the scene as before. The record is taken again
+// once the physics steps on or a body is made or put somewhere, and is not used while a
+// character lives outside the two lists or the crowd outgrows it (it holds no heap block: the
+// shut-down's leak report counts those).
+class Crowd {
+ public:
+  // True when no character's capsule but the one left out can touch the ball.
+  Bool nobodyNear(const Vec &centre, Flt radius, const Character *excluded) {
+    if (!(stamp_ == now())) take();
+    if (!valid_) return false;
+    const Flt reach = radius + reach_;
+    const Int x0 = cellOf(centre.x - reach), x1 = cellOf(centre.x + reach);
+    const Int z0 = cellOf(centre.z - reach), z1 = cellOf(centre.z + reach);
+    for (Int x = x0; x <= x1; ++x)
+      for (Int z = z0; z <= z1; ++z)
+        for (Int i = heads_[slot(x, z)]; i >= 0; i = entries_[i].next) {
+          const Entry &e = entries_[i];
+          if (e.who != excluded && Sqr(e.x - centre.x) + Sqr(e.z - centre.z) < Sqr(reach)) return false;
+        }
+    return true;
+  }
+
+ private:
+  static constexpr Flt Cell = 1;
+  static constexpr Int Slots = 1024, Room = 4096;
+  struct Entry {
+    const Character *who;  // only told apart, never reached through
+    Flt x, z;
+    Int next;
+  };
+  struct Stamp {
+    UInt steps = 0, placements = 0;
+    Int alive = -1, workers = -1, guests = -1;
+    Bool operator==(const Stamp &) const = default;
+  };
+
+  static Int cellOf(Flt v) { return Int(std::floor(v / Cell)); }
+  static Int slot(Int x, Int z) { return Int((UInt(x) * 73856093u ^ UInt(z) * 19349663u) & (Slots - 1)); }
+  static Stamp now() {
+    return Stamp{Physics.stepsBegun, ChrBase::placements, Character::alive, Workers.count(), Guests.count()};
+  }
+  void add(Character &c) {
+    if (!c.controller.actor.is()) return;
+    const Vec at = c.controller.actor.pos();
+    // The capsule's centre may lie off the body's origin; a step of the physics moves it on.
+    const Flt off = std::sqrt(Sqr(c.controller.shapeOffset.x) + Sqr(c.controller.shapeOffset.z));
+    const Vec v = c.controller.actor.vel();
+    speed_ = Max(speed_, std::sqrt(Sqr(v.x) + Sqr(v.z)));
+    radius_ = Max(radius_, c.controller.radius + off);
+    const Int h = slot(cellOf(at.x), cellOf(at.z));
+    entries_[count_] = Entry{&c, at.x, at.z, heads_[h]};
+    heads_[h] = count_++;
+  }
+
+  void take() {
+    stamp_ = now();
+    const Int people = Workers.count() + Guests.count();
+    valid_ = Character::alive == people && people <= Room;
+    if (!valid_) return;
+    count_ = 0;
+    std::fill(std::begin(heads_), std::end(heads_), -1);
+    speed_ = radius_ = 0;
+    for (Int i = 0; i < Workers.count(); ++i) add(Workers[i]);
+    for (Int i = 0; i < Guests.count(); ++i) add(Guests[i]);
+    // A step under way when the record was taken moves the capsules by at most its length at
+    // their speed; the floor on the speed covers one that sets out meanwhile.
+    const Flt step = Max(Physics.stepTime, Physics.stepLength());
+    reach_ = radius_ + 0.05f + 2 * Max(speed_, 4.0f) * step;
+  }
+
+  Entry entries_[Room];
+  Int heads_[Slots];
+  Int count_ = 0;
+  Stamp stamp_;
+  Bool valid_ = false;
+  Flt speed_ = 0, radius_ = 0, reach_ = 0;
+};
+Crowd TheCrowd;
 }  // namespace
 
 void Character::onCountdownEnd() { restartCountdown(countdown, 1); }
@@ -109,7 +196,9 @@ void Character::sidestep() {
   if (sidestepTimer >= 0) return;
   const Matrix m = matrix();
   const Vec at = pos();
-  const Memc<Character *> ahead = findCharactersInSphere(at + m.z * 0.425f, this, 0.2f);
+  const Vec probe = at + m.z * 0.425f;
+  if (TheCrowd.nobodyNear(probe, 0.2f, this)) return;
+  const Memc<Character *> ahead = findCharactersInSphere(probe, this, 0.2f);
   for (Int i = ahead.count() - 1; i >= 0; --i) {
     Character *other = ahead[i];
     if (other->slot || other == lastAvoided) continue;

@@ -38,6 +38,8 @@ ChrBase::ChrBase() {
 
 ChrBase::~ChrBase() = default;
 
+UInt ChrBase::placements = 0;
+
 void ChrBase::create(const Object &object) {
   const Matrix m = object.matrixFinal();
   const Flt s = object.scale();
@@ -68,6 +70,7 @@ void ChrBase::create(const Object &object) {
     }
   }
   // The actor's origin is the body's root, the capsule sits around its centre.
+  ++placements;
   controller.create(radius, height, centre, &m.pos);
   controller.actor.obj(this).group(1).trigger(true);
 
@@ -82,6 +85,7 @@ void ChrBase::create(const Object &object) {
 }
 
 void ChrBase::pos(const Vec &p) {
+  ++placements;
   const Vec d = p - pos();
   skeleton.move(d);
   controller.actor.pos(controller.actor.pos() + d);

@@ -89,6 +89,9 @@ class ChrBase : public Ko::Game::Obj, public TulObject {
   void create(const Ko::Object &object) override;
   // Skeleton and capsule move by the difference; the orientation of a matrix is not taken.
   void pos(const Ko::Vec &p) override;
+  // Bodies made or put somewhere so far (not walked): a record of where bodies stand is stale
+  // once it changes.
+  static Ko::UInt placements;
   Ko::Vec pos() override;
   void matrix(const Ko::Matrix &m) override;
   Ko::Matrix matrix() override;

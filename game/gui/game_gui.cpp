@@ -726,6 +726,16 @@ const W EdgeWindows[] = {W::GUI_Hud, W::GUI_SideMenu, W::GUI_Notifications, W::G
                          W::GUI_EndGameMenu, W::GUI_Credits};
 
 Bool TopLevel(const GuiObj &o) { return !o.parent() || o.parent()->kind == GO_DESKTOP; }
+
+// The window's objects on the desktop, in the file's order. Only those the file puts under no
+// parent are looked at: the others hang in their windows, and a frame walked every object of
+// every window to find the few.
+template <typename Act> void EachOnDesktop(GuiObjs &objs, Act act) {
+  for (const GuiObjs::Entry &e : objs.entries)
+    if (!e.parentKind)
+      if (GuiObj *o = objs.objectByIndex(e.kind, e.index, -1))
+        if (TopLevel(*o)) act(*o);
+}
 }  // namespace
 
 void GameGui::place() {
@@ -740,22 +750,21 @@ void GameGui::place() {
     GuiObjs &objs = *w.window;
     Rect all;
     Bool any = false;
-    for (const GuiObjs::Entry &e : objs.entries)
-      if (GuiObj *o = objs.objectByIndex(e.kind, e.index, -1))
-        if (TopLevel(*o) && o->visible) {
-          all = any ? Rect(Min(all.min.x, o->rect_.min.x), Min(all.min.y, o->rect_.min.y), Max(all.max.x, o->rect_.max.x),
-                           Max(all.max.y, o->rect_.max.y))
-                    : o->rect_;
-          any = true;
-        }
+    EachOnDesktop(objs, [&](GuiObj &o) {
+      if (!o.visible) return;
+      all = any ? Rect(Min(all.min.x, o.rect_.min.x), Min(all.min.y, o.rect_.min.y), Max(all.max.x, o.rect_.max.x),
+                       Max(all.max.y, o.rect_.max.y))
+                : o.rect_;
+      any = true;
+    });
     const Bool risen = any && !w.shown;
     w.shown = any;
     if (!any) continue;
     // Opened now: its windows come to the front in the file's order, each within its level.
     if (risen)
-      for (const GuiObjs::Entry &e : objs.entries)
-        if (GuiObj *o = objs.objectByIndex(e.kind, e.index, -1))
-          if (TopLevel(*o) && o->visible && o->kind == GO_WINDOW && o->parent()) o->parent()->bringToFront(*o);
+      EachOnDesktop(objs, [](GuiObj &o) {
+        if (o.visible && o.kind == GO_WINDOW && o.parent()) o.parent()->bringToFront(o);
+      });
     Bool edge = false;
     for (W id : EdgeWindows) edge |= Int(id) == i;
     if (edge) continue;
@@ -766,9 +775,7 @@ void GameGui::place() {
     if (all.min.y < screen.min.y) move.y = screen.min.y - all.min.y;
     if (all.max.y + move.y > screen.max.y) move.y = screen.max.y - all.max.y;
     if (move.x == 0 && move.y == 0) continue;
-    for (const GuiObjs::Entry &e : objs.entries)
-      if (GuiObj *o = objs.objectByIndex(e.kind, e.index, -1))
-        if (TopLevel(*o)) o->move(move);
+    EachOnDesktop(objs, [&](GuiObj &o) { o.move(move); });
   }
 }
 

@@ -103,8 +103,10 @@ GameObject *findWaterSource(const Ko::Vec &position, Ko::Bool nearest);
 Ko::Bool waterStored();
 // The amount taken out of the stores, one stack per part; what could not be taken.
 Ko::Int takeFromStorages(const Ko::String &resource, Ko::Int amount);
-// The amount into the main part of the store findStorageToPut picks from the position; else
-// dropped there as a pack. The store, or null when it went down (or is unknown).
+// The amount into the main part of the store findStorageToPut picks from the position; the store,
+// or null when none took it (nothing is dropped).
+GameObject *putInStore(const Ko::String &resource, Ko::Int amount, Ko::Int quality, const Ko::Vec &position);
+// As putInStore; else dropped there as a pack. The store, or null when it went down (or is unknown).
 GameObject *stockResource(const Ko::String &resource, Ko::Int amount, Ko::Int quality, const Ko::Vec &position);
 // Goods the tavern gets: stocked from the tavern's edge at (0, 0, -5), where a pack goes down
 // when no store takes them. A known resource posts its "notes.getRes" note.

@@ -142,12 +142,17 @@ Int takeFromStorages(const String &resource, Int amount) {
   return amount;
 }
 
-GameObject *stockResource(const String &resource, Int amount, Int quality, const Vec &position) {
+GameObject *putInStore(const String &resource, Int amount, Int quality, const Vec &position) {
   if (GameObject *store = findStorageToPut(resource, amount, position))
     if (store->storagePart(STORAGE_STOCK).putResource(resource, amount, quality, store)) {
       store->updateLook();
       return store;
     }
+  return nullptr;
+}
+
+GameObject *stockResource(const String &resource, Int amount, Int quality, const Vec &position) {
+  if (GameObject *store = putInStore(resource, amount, quality, position)) return store;
   dropResourcePack(resource, amount, quality, position);
   return nullptr;
 }

@@ -44,6 +44,14 @@ class Frames : public ChrTest::BodyTest, public GuestTools {
     m.setPosDirUp(at, forward, Vec(0, 1, 0));
     return m;
   }
+  // A guest of the world's list, as the tavern keeps them.
+  Guest &listed(const Matrix &at) {
+    Object o;
+    ChrAssets::MakeObject(o, &mesh, at);
+    Guest &g = Guests.New();
+    g.create(o);
+    return g;
+  }
 };
 
 TEST_F(Frames, TheGroundsHoldTheCharacterInside) {
@@ -196,6 +204,32 @@ TEST_F(Frames, WalkersSidestepEachOtherAtMostOnceInTheirTime) {
   d.sidestep();
   EXPECT_EQ(d.path.count(), 0);
   e.slot = nullptr;
+}
+
+TEST_F(Frames, ListedWalkersSeeWhoeverStandsAheadHoweverItCameThere) {
+  // With every character in the world's lists the look ahead goes by a record of where the
+  // capsules stand: facing another, a walker steps aside, facing empty floor it does not, and
+  // one put in front of it after it looked is seen at once.
+  Guest &a = listed(Facing(Vec(0, 0, 0), Vec(0, 0, 1)));
+  Guest &b = listed(Facing(Vec(0, 0, 0.45f), Vec(0, 0, -1)));
+  Guest &lone = listed(Facing(Vec(6, 0, 0), Vec(0, 0, 1)));
+  Guest &late = listed(Facing(Vec(-6, 0, 0), Vec(0, 0, 1)));
+  ASSERT_EQ(Character::alive, Guests.count());
+  for (Guest *g : {&a, &b, &lone, &late}) {
+    g->sidestepTimer = -0.01f;
+    g->path.clear();
+  }
+  a.sidestep();
+  b.sidestep();
+  lone.sidestep();
+  EXPECT_EQ(a.path.count(), 1);
+  EXPECT_EQ(b.path.count(), 1);
+  EXPECT_EQ(lone.path.count(), 0);
+  EXPECT_EQ(a.lastAvoided, &b);
+  late.pos(Vec(6, 0, 0.45f));
+  lone.sidestep();
+  ASSERT_EQ(lone.path.count(), 1);
+  EXPECT_EQ(lone.lastAvoided, &late);
 }
 
 TEST_F(Frames, AStepAsideNeverGoesIntoAWall) {
