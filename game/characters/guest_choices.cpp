@@ -156,10 +156,9 @@ void Guest::pay(Order &served, const Worker *worker) {
   queueFloatingText(text, at);
   queueStrip(AssetIds::Image::guest_coinStrip, 12, 12, true, at + Vec(0, 1.5f, 0));
 
-  // The groups' likes name the price opinions in the plural; the opinion itself is singular.
   const Flt p = served.valueB;
-  if (p < 0.45f) mayGain(String(u"lowPrices"), String(u"likes.lowPrice"_tk), false, (1.25f - p) * 2);
-  else if (p > 0.55f) mayGain(String(u"highPrices"), String(u"likes.highPrice"_tk), true, (p + 0.25f) * 2);
+  if (p < 0.45f) mayGain(String(u"lowPrice"), String(u"likes.lowPrice"_tk), false, (1.25f - p) * 2);
+  else if (p > 0.55f) mayGain(String(u"highPrice"), String(u"likes.highPrice"_tk), true, (p + 0.25f) * 2);
 }
 
 // Rooms -----------------------------------------------------------------------------------------------

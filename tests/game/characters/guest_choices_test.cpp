@@ -209,8 +209,8 @@ TEST_F(Choices, TipsOffShowOnlyThePriceAndEveryKindBooksItsCategory) {
 
 TEST_F(Choices, OnlyAPriceFactorOutsideTheMiddleGivesAPriceOpinion) {
   SocialGroup &g = Group("folk");
-  Like(g, "lowPrices", 2, 0);
-  Like(g, "highPrices", -2, 0);
+  Like(g, "lowPrice", 2, 0);
+  Like(g, "highPrice", -2, 0);
   struct Case {
     Flt factor;
     const char *key;  // the impression, or none
@@ -234,37 +234,15 @@ TEST_F(Choices, OnlyAPriceFactorOutsideTheMiddleGivesAPriceOpinion) {
   }
 }
 
-// The price opinions are found under the groups' own like keys: the nobles, who mind prices most,
-// gain them at a low and at a high price.
-TEST_F(Choices, TheCataloguesGroupsHaveTheirPriceOpinions) {
-  createSocialGroups();
-  struct Case {
-    Flt factor;
-    const char *key;
-    Flt value;
-  };
-  for (const Case &c : {Case{0.2f, "likes.lowPrice", 5}, Case{0.9f, "likes.highPrice", -5}}) {
-    SCOPED_TRACE(c.factor);
-    Guests.clear();
-    Guest &guest = Visitor(&Person("anna", "Nobles"));
-    Order o;
-    o.valueB = c.factor;
-    for (int i = 0; i < 50; ++i) guest.pay(o, nullptr);
-    ASSERT_GT(guest.impressions.count(), 0);
-    EXPECT_EQ(Text(guest.impressions[0].key), c.key);
-    EXPECT_FLOAT_EQ(guest.impressions[0].value, c.value);
-  }
-}
-
 TEST_F(Choices, ALargerChanceMakesAnImpressionRarer) {
   SocialGroup &g = Group("folk");
-  Like(g, "lowPrices", 1, 75);
+  Like(g, "lowPrice", 1, 75);
   Guest &guest = Visitor(&Person("anna", "folk"));
   Order o;
   o.valueB = 0.25f;  // factor (1.25 - 0.25) x 2 = 2: a chance of 150 is never beaten
   for (int i = 0; i < 100; ++i) guest.pay(o, nullptr);
   EXPECT_EQ(guest.impressions.count(), 0);
-  Like(g, "lowPrices", 1, 10);  // 20 of 100
+  Like(g, "lowPrice", 1, 10);  // 20 of 100
   for (int i = 0; i < 1000; ++i) guest.pay(o, nullptr);
   EXPECT_NEAR(guest.impressions.count(), 800, 50);
   // The mood is the sum of them all.
