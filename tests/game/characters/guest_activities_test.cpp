@@ -51,6 +51,7 @@ class Activities : public ::testing::Test {
     floatingTexts.clear();
     tavernState.gold = 0;
     tavernFire = TavernFireController();  // a burning tavern sends every guest home
+    tavernState.openPortals.clear();       // with a way out left open a guest who gives up leaves
     g.ai.bindOwner(&g);
     g.setDefaultState(String(u"wonderGuest"));
     table.setId(UID().makeNew());
@@ -58,6 +59,7 @@ class Activities : public ::testing::Test {
   void TearDown() override {
     gameStateHooks = savedState_;
     tavernFire = TavernFireController();
+    tavernState.openPortals.clear();
     worldShows.clear();
     floatingTexts.clear();
     tavernState.gold = 0;
