@@ -2,13 +2,14 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <mutex>
-#include <thread>
 
 #include "engine/platform/os/files_posix.h"
 
@@ -28,6 +29,14 @@ std::string Opener() {
 std::vector<std::string> OpenerArgv(const Char *target) { return {Opener(), ToUtf8(target)}; }
 
 namespace {
+void *Reap(void *arg) {
+  const pid_t pid = static_cast<pid_t>(reinterpret_cast<std::intptr_t>(arg));
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return nullptr;
+}
+
 // Starts argv[0] (searched on PATH when search is set) and leaves a thread to reap it.
 Bool Spawn(std::vector<std::string> &args, const Char *folder, Bool hide, Bool search) {
   std::vector<char *> argv;
@@ -48,12 +57,16 @@ Bool Spawn(std::vector<std::string> &args, const Char *folder, Bool hide, Bool s
                      : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return false;
-  // The child may stay until the program it started ends; nothing waits for it but this.
-  std::thread([pid] {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  // The child may stay until the program it started ends; nothing waits for it but this. A bare
+  // detached thread with the id as its argument: a std::thread's state would be freed whenever the
+  // child ends, so the program's count of live blocks would drop at a moment nobody chose.
+  pthread_attr_t attr;
+  pthread_t reaper;
+  if (pthread_attr_init(&attr) == 0) {
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_create(&reaper, &attr, Reap, reinterpret_cast<void *>(static_cast<std::intptr_t>(pid)));
+    pthread_attr_destroy(&attr);
+  }
   return true;
 }
 }  // namespace

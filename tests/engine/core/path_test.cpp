@@ -1,3 +1,4 @@
+#include "engine/core/memory.h"
 #include "engine/core/path.h"
 
 #include <gtest/gtest.h>
@@ -363,6 +364,17 @@ TEST_F(ShellTest, ExploreShowsTheFolderOfAFile) {
 TEST_F(ShellTest, MissingOpenerIsAFailure) {
   Platform::SetShellOpener((dir_.str() + "/no-such-opener").c_str());
   EXPECT_FALSE(Ko::Run(String(u"https://example.com")));
+}
+
+// What waits for a started program holds none of the program's counted memory: its release when
+// the child ends, at whatever moment, would move the count under whichever test runs then.
+TEST_F(ShellTest, WaitingForAStartedProgramHoldsNoCountedMemory) {
+  fs::path child = dir_.root() / "slow";
+  std::ofstream(child) << "#!/bin/sh\nsleep 1\n";
+  fs::permissions(child, fs::perms::owner_all);
+  const Int before = MemBlocks();
+  ASSERT_TRUE(Ko::Run(Str(child.string()), String(), true));
+  EXPECT_EQ(MemBlocks(), before);  // the child still sleeps
 }
 
 // --- Folders of the user ----------------------------------------------------------------------
