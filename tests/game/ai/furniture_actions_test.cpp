@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/asset_ids.h"
+#include "game/objects/tul_particles.h"
 #include "game/ai/action.h"
 #include "game/ai/actions/action_registry.h"
 #include "game/ai/task.h"
@@ -58,6 +59,8 @@ class FurnitureWork : public ::testing::Test {
     Ko::Test::StartActionClock();
   }
   void TearDown() override {
+    // The smoke an extinguished fire puts up stays in the world's list with its particles.
+    effectList.clear();
     gameClock.totalHours = 0;
     gameClock.timeUnits = 0;
     gameClock.frameTime = 0;
